@@ -1,0 +1,56 @@
+#pragma once
+// File helpers shared by both programs. Every descriptor opened here is
+// close-on-exec, so no child or script inherits it.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tovena/expected.hpp"
+
+namespace tovena {
+
+// The system's error text for errno (e.g. "No such file or directory").
+std::string errno_text(int error_number);
+
+// True when the path's metadata can be read (the entry exists and is reachable).
+bool path_exists(const std::filesystem::path& path);
+
+// Whole file as bytes; the error is the system's error text.
+Expected<std::string> read_file(const std::filesystem::path& path);
+
+// Whole file as UTF-8 text; invalid UTF-8 is an error.
+Expected<std::string> read_text_file(const std::filesystem::path& path);
+
+bool is_valid_utf8(std::string_view bytes);
+
+// Replaces every invalid UTF-8 sequence by U+FFFD.
+std::string to_utf8_lossy(std::string_view bytes);
+
+// Creates the directory and its missing parents with mode 0777 before the umask.
+Status make_directories(const std::filesystem::path& path);
+
+// The path with its extension replaced by `extension` (without dot):
+// "runtime.json" -> "runtime.tmp", "name" -> "name.tmp".
+std::filesystem::path with_extension(const std::filesystem::path& path, std::string_view extension);
+
+struct AtomicWriteOptions {
+  unsigned mode = 0666;          // before the umask
+  bool sync_before_rename = false;
+  bool fresh_file = false;       // replace a stale temporary file instead of reusing it
+};
+
+// Writes `content` whole into the sibling with extension "tmp" and renames it
+// over `target`. A failure leaves `target` as it was.
+Status write_file_atomic(const std::filesystem::path& target, std::string_view content,
+                         const AtomicWriteOptions& options = {});
+
+// Opens (creating, mode 0666 before the umask) for appending; -1 and errno on failure.
+int open_append_cloexec(const std::filesystem::path& path);
+
+// Writes all bytes, retrying on short writes and EINTR.
+bool write_all(int fd, std::string_view bytes);
+
+// Path of the running executable.
+Expected<std::filesystem::path> current_executable();
+
+}  // namespace tovena

@@ -1,0 +1,67 @@
+#pragma once
+// A blocking HTTP client over libcurl (OpenSSL, the system's certificates,
+// proxies from the environment). Redirects are followed here rather than by
+// libcurl, so that the authorisation header provably stays with its host.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tovena/expected.hpp"
+
+namespace tovena {
+
+struct HttpHeader {
+  std::string name;
+  std::string value;
+};
+
+struct HttpClientOptions {
+  std::string user_agent;
+  // The reply head must arrive within it; a body read whole must be complete
+  // within it after the head; each read of a streamed body must come within it.
+  std::chrono::milliseconds timeout{std::chrono::seconds(30)};
+  int max_redirects = 10;
+  // Sent unless a request sets its own "Accept"; empty sends none.
+  std::string default_accept;
+};
+
+struct HttpResponse {
+  long status = 0;
+  std::string url;   // the address that answered, after redirects
+  std::string body;  // empty for streamed replies
+};
+
+// Receives a streamed body piece by piece; false aborts the transfer.
+using HttpBodySink = std::function<bool(std::string_view)>;
+
+class HttpClient {
+ public:
+  explicit HttpClient(HttpClientOptions options);
+
+  // GET with the body read whole. Any status is a reply; see error_for_status.
+  Expected<HttpResponse> get(const std::string& url, const std::vector<HttpHeader>& headers = {}) const;
+
+  // GET whose body goes to `sink` once the final (non-redirect) head arrived.
+  // `on_head` sees the final status before the first byte; returning false stops.
+  Expected<HttpResponse> get_streamed(const std::string& url, const std::vector<HttpHeader>& headers,
+                                      const std::function<bool(long status)>& on_head,
+                                      const HttpBodySink& sink) const;
+
+  const HttpClientOptions& options() const { return options_; }
+
+ private:
+  HttpClientOptions options_;
+};
+
+// "HTTP status 404 Not Found for url (<url>)" for statuses of 400 and above.
+Status error_for_status(const HttpResponse& response);
+bool is_success_status(long status);
+
+// Host and port of an absolute URL, with the scheme's default port filled in;
+// empty when it does not parse.
+std::string url_authority(const std::string& url);
+
+}  // namespace tovena

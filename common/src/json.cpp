@@ -1,0 +1,195 @@
+#include "tovena/json.hpp"
+
+#include <set>
+
+namespace tovena {
+
+namespace {
+
+template <class J>
+std::string dump_pretty(const J& value) {
+  return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+struct DuplicateKey {
+  std::string key;
+};
+
+// nlohmann's own messages start with "[json.exception.parse_error.101] ";
+// the bracket part is noise for a family's maintainer.
+std::string strip_exception_prefix(std::string text) {
+  if (!text.empty() && text.front() == '[') {
+    if (auto end = text.find("] "); end != std::string::npos) text.erase(0, end + 2);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string to_pretty_json(const OrderedJson& value) { return dump_pretty(value); }
+std::string to_pretty_json(const Json& value) { return dump_pretty(value); }
+std::string to_compact_json(const Json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+std::string to_compact_json(const OrderedJson& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Expected<OrderedJson> parse_json_strict(std::string_view text) {
+  std::vector<std::set<std::string>> seen;
+  auto callback = [&seen](int, OrderedJson::parse_event_t event, OrderedJson& parsed) {
+    switch (event) {
+      case OrderedJson::parse_event_t::object_start:
+        seen.emplace_back();
+        break;
+      case OrderedJson::parse_event_t::object_end:
+        if (!seen.empty()) seen.pop_back();
+        break;
+      case OrderedJson::parse_event_t::key: {
+        auto key = parsed.get<std::string>();
+        if (!seen.empty() && !seen.back().insert(key).second) throw DuplicateKey{key};
+        break;
+      }
+      default:
+        break;
+    }
+    return true;
+  };
+  try {
+    return OrderedJson::parse(text.begin(), text.end(), callback, true, false);
+  } catch (const DuplicateKey& duplicate) {
+    return unexpected("duplicate field `" + duplicate.key + "`");
+  } catch (const nlohmann::json::exception& error) {
+    return unexpected(strip_exception_prefix(error.what()));
+  }
+}
+
+std::string json_kind(const OrderedJson& value) {
+  switch (value.type()) {
+    case OrderedJson::value_t::null: return "null";
+    case OrderedJson::value_t::boolean: return "boolean `" + value.dump() + "`";
+    case OrderedJson::value_t::string: return "string " + value.dump();
+    case OrderedJson::value_t::number_integer: return "integer `" + value.dump() + "`";
+    case OrderedJson::value_t::number_unsigned: return "integer `" + value.dump() + "`";
+    case OrderedJson::value_t::number_float: return "floating point `" + value.dump() + "`";
+    case OrderedJson::value_t::object: return "map";
+    case OrderedJson::value_t::array: return "sequence";
+    default: return "value";
+  }
+}
+
+Expected<RecordReader> RecordReader::parse(std::string_view text, std::string record,
+                                           std::vector<std::string> members, bool allow_sequence) {
+  auto value = parse_json_strict(text);
+  if (!value) {
+    auto message = value.error();
+    if (message.rfind("duplicate field", 0) == 0) message += ", expected struct " + record;
+    return unexpected(message);
+  }
+  return from_value(*value, std::move(record), std::move(members), allow_sequence);
+}
+
+Expected<RecordReader> RecordReader::from_value(const OrderedJson& value, std::string record,
+                                                std::vector<std::string> members, bool allow_sequence) {
+  if (value.is_object()) return RecordReader(value, std::move(record));
+  if (allow_sequence && value.is_array()) {
+    if (value.size() > members.size())
+      return unexpected("invalid length " + std::to_string(value.size()) + ", expected struct " + record +
+                        " with " + std::to_string(members.size()) + " elements");
+    OrderedJson object = OrderedJson::object();
+    for (size_t i = 0; i < value.size(); ++i) object[members[i]] = value[i];
+    return RecordReader(std::move(object), std::move(record));
+  }
+  return unexpected("invalid type: " + json_kind(value) + ", expected struct " + record);
+}
+
+bool RecordReader::has(std::string_view member) const {
+  auto* value = find(member);
+  return value != nullptr && !value->is_null();
+}
+
+const OrderedJson* RecordReader::find(std::string_view member) const {
+  auto it = object_.find(std::string(member));
+  return it == object_.end() ? nullptr : &*it;
+}
+
+std::string RecordReader::missing(std::string_view member) const {
+  return "missing field `" + std::string(member) + "`, expected struct " + record_;
+}
+
+std::string RecordReader::invalid(const OrderedJson& value, std::string_view expected, std::string_view member) const {
+  return "invalid type: " + json_kind(value) + ", expected " + std::string(expected) + " for field `" +
+         std::string(member) + "` of struct " + record_;
+}
+
+Expected<std::string> RecordReader::string(std::string_view member) const {
+  auto* value = find(member);
+  if (value == nullptr) return unexpected(missing(member));
+  if (!value->is_string()) return unexpected(invalid(*value, "a string", member));
+  return value->get<std::string>();
+}
+
+Expected<std::optional<std::string>> RecordReader::optional_string(std::string_view member) const {
+  auto* value = find(member);
+  if (value == nullptr || value->is_null()) return std::optional<std::string>{};
+  if (!value->is_string()) return unexpected(invalid(*value, "a string", member));
+  return std::optional<std::string>(value->get<std::string>());
+}
+
+Expected<std::string> RecordReader::string_or(std::string_view member, std::string fallback) const {
+  auto* value = find(member);
+  if (value == nullptr) return fallback;
+  if (!value->is_string()) return unexpected(invalid(*value, "a string", member));
+  return value->get<std::string>();
+}
+
+Expected<bool> RecordReader::boolean_or(std::string_view member, bool fallback) const {
+  auto* value = find(member);
+  if (value == nullptr) return fallback;
+  if (!value->is_boolean()) return unexpected(invalid(*value, "a boolean", member));
+  return value->get<bool>();
+}
+
+Expected<uint64_t> RecordReader::unsigned_integer(std::string_view member, uint64_t max, std::string_view type) const {
+  auto* value = find(member);
+  if (value == nullptr) return unexpected(missing(member));
+  auto number = optional_unsigned(member, max, type);
+  if (!number) return unexpected(number.error());
+  if (!number->has_value()) return unexpected(invalid(*value, type, member));
+  return **number;
+}
+
+Expected<std::optional<uint64_t>> RecordReader::optional_unsigned(std::string_view member, uint64_t max,
+                                                                  std::string_view type) const {
+  auto* value = find(member);
+  if (value == nullptr || value->is_null()) return std::optional<uint64_t>{};
+  uint64_t number = 0;
+  if (value->is_number_unsigned()) {
+    number = value->get<uint64_t>();
+  } else if (value->is_number_integer() && value->get<int64_t>() >= 0) {
+    number = static_cast<uint64_t>(value->get<int64_t>());
+  } else if (value->is_number_integer()) {
+    return unexpected("invalid value: integer `" + value->dump() + "`, expected " + std::string(type) +
+                      " for field `" + std::string(member) + "` of struct " + record_);
+  } else {
+    return unexpected(invalid(*value, type, member));
+  }
+  if (number > max)
+    return unexpected("invalid value: integer `" + value->dump() + "`, expected " + std::string(type) +
+                      " for field `" + std::string(member) + "` of struct " + record_);
+  return std::optional<uint64_t>(number);
+}
+
+Expected<std::vector<std::string>> RecordReader::string_list_or_empty(std::string_view member) const {
+  auto* value = find(member);
+  std::vector<std::string> list;
+  if (value == nullptr) return list;
+  if (!value->is_array()) return unexpected(invalid(*value, "a sequence", member));
+  for (const auto& item : *value) {
+    if (!item.is_string()) return unexpected(invalid(item, "a string", member));
+    list.push_back(item.get<std::string>());
+  }
+  return list;
+}
+
+}  // namespace tovena

@@ -1,0 +1,88 @@
+#include "tovena/http_client.hpp"
+
+#include <gtest/gtest.h>
+
+#include "loopback_http_server.hpp"
+
+namespace tovena {
+namespace {
+
+using testing::LoopbackHttpServer;
+using testing::RecordedRequest;
+using testing::ScriptedReply;
+
+HttpClient client(std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+  return HttpClient({.user_agent = "tovena-test", .timeout = timeout, .default_accept = "*/*"});
+}
+
+TEST(HttpClient, RedirectToAnotherPortDropsAuthorization) {
+  LoopbackHttpServer other([](const RecordedRequest&) { return ScriptedReply{.body = "asset"}; });
+  LoopbackHttpServer same([&](const RecordedRequest& request) {
+    if (request.target == "/start") return ScriptedReply{.status = 302, .headers = {{"Location", "/hop"}}};
+    return ScriptedReply{.status = 307, .headers = {{"Location", other.base_url() + "/final"}}};
+  });
+  auto reply = client().get(same.base_url() + "/start", {{"Authorization", "Bearer secret"}, {"Accept", "application/octet-stream"}});
+  ASSERT_TRUE(reply) << reply.error();
+  EXPECT_EQ(reply->status, 200);
+  EXPECT_EQ(reply->body, "asset");
+  EXPECT_EQ(reply->url, other.base_url() + "/final");
+
+  auto first = same.requests();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[1].headers["authorization"], "Bearer secret");  // same host and port keep it
+  auto last = other.requests();
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].headers.count("authorization"), 0u);
+  EXPECT_EQ(last[0].headers["accept"], "application/octet-stream");
+  EXPECT_EQ(last[0].headers["user-agent"], "tovena-test");
+}
+
+TEST(HttpClient, RedirectLoopStopsAfterTen) {
+  LoopbackHttpServer loop([](const RecordedRequest&) { return ScriptedReply{.status = 302, .headers = {{"Location", "/again"}}}; });
+  auto reply = client().get(loop.base_url() + "/");
+  ASSERT_FALSE(reply);
+  EXPECT_NE(reply.error().find("too many redirects"), std::string::npos);
+  EXPECT_EQ(loop.requests().size(), 11u);
+}
+
+TEST(HttpClient, StatusErrorNamesStatusAndAddress) {
+  LoopbackHttpServer server([](const RecordedRequest& r) {
+    EXPECT_EQ(r.headers.at("accept"), "*/*");
+    return ScriptedReply{.status = 404};
+  });
+  auto reply = client().get(server.base_url() + "/missing");
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(error_for_status(*reply).error(), "HTTP status 404 Not Found for url (" + server.base_url() + "/missing)");
+}
+
+TEST(HttpClient, TimeOutsForHeadAndForStalledStream) {
+  LoopbackHttpServer slow_head([](const RecordedRequest&) {
+    return ScriptedReply{.body = "late", .delay_before_head = std::chrono::milliseconds(2500)};
+  });
+  auto reply = client(std::chrono::milliseconds(800)).get(slow_head.base_url() + "/");
+  ASSERT_FALSE(reply);
+  EXPECT_NE(reply.error().find("timed out"), std::string::npos) << reply.error();
+
+  LoopbackHttpServer stall([](const RecordedRequest&) {
+    return ScriptedReply{.body = std::string(2000, 'x'), .delay_mid_body = std::chrono::milliseconds(2500)};
+  });
+  std::string received;
+  auto streamed = client(std::chrono::milliseconds(800))
+                      .get_streamed(stall.base_url() + "/", {}, [](long) { return true; },
+                                    [&](std::string_view piece) {
+                                      received.append(piece);
+                                      return true;
+                                    });
+  ASSERT_FALSE(streamed);
+  EXPECT_EQ(received.size(), 1000u);
+}
+
+TEST(HttpClient, RefusesConnectionAndBadAddress) {
+  EXPECT_FALSE(client().get("http://127.0.0.1:1/"));
+  EXPECT_FALSE(client().get("not a url"));
+  EXPECT_EQ(url_authority("https://Example.org/x"), "example.org:443");
+  EXPECT_EQ(url_authority("http://127.0.0.1:8080/x"), "127.0.0.1:8080");
+}
+
+}  // namespace
+}  // namespace tovena

@@ -1,0 +1,66 @@
+#include "tovena/json.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tovena {
+namespace {
+
+const std::vector<std::string> kMembers = {"pid", "httpUrl", "version"};
+
+Expected<RecordReader> read(std::string_view text, bool sequence = false) {
+  return RecordReader::parse(text, "CoreReady", kMembers, sequence);
+}
+
+TEST(RecordReader, RefusesWhatAStrictRecordMustNotHold) {
+  struct Case {
+    const char* text;
+    const char* message_part;
+  } cases[] = {
+      {R"({"pid":1,"pid":2})", "duplicate field `pid`, expected struct CoreReady"},
+      {R"({"pid":1} x)", "parse error"},
+      {R"([1,"u"])", "invalid type: sequence, expected struct CoreReady"},
+      {R"("text")", "expected struct CoreReady"},
+      {R"({"pid":1,)", "parse error"},
+      {R"({"a":{"b":1,"b":2}})", "duplicate field `b`"},
+  };
+  for (const auto& c : cases) {
+    auto reader = read(c.text);
+    ASSERT_FALSE(reader) << c.text;
+    EXPECT_NE(reader.error().find(c.message_part), std::string::npos) << c.text << " -> " << reader.error();
+  }
+}
+
+TEST(RecordReader, TypedMembers) {
+  auto reader = read(R"({"pid": 4294967295, "httpUrl": "http://x", "version": null, "extra": [1]} )" "\n\t");
+  ASSERT_TRUE(reader) << reader.error();
+  EXPECT_EQ(*reader->unsigned_integer("pid", UINT32_MAX, "u32"), 4294967295u);
+  EXPECT_EQ(*reader->string("httpUrl"), "http://x");
+  EXPECT_FALSE(reader->optional_string("version")->has_value());
+  EXPECT_EQ(reader->string("port").error(), "missing field `port`, expected struct CoreReady");
+  EXPECT_FALSE(reader->unsigned_integer("pid", UINT16_MAX, "u16"));
+  auto wrong = reader->string("pid");
+  ASSERT_FALSE(wrong);
+  EXPECT_NE(wrong.error().find("expected a string for field `pid` of struct CoreReady"), std::string::npos);
+  auto negative = read(R"({"pid": -1})");
+  EXPECT_FALSE(negative->unsigned_integer("pid", UINT32_MAX, "u32"));
+}
+
+TEST(RecordReader, SequenceFormWhenAllowed) {
+  auto reader = read(R"([7, "http://x"])", true);
+  ASSERT_TRUE(reader) << reader.error();
+  EXPECT_EQ(*reader->unsigned_integer("pid", UINT32_MAX, "u32"), 7u);
+  EXPECT_FALSE(reader->has("version"));
+  EXPECT_FALSE(read(R"([7, "u", null, 1])", true));
+}
+
+TEST(JsonText, PrettyAndCompactForms) {
+  OrderedJson record = OrderedJson::object();
+  record["b"] = nullptr;
+  record["a"] = OrderedJson::object({{"x", "ü"}});
+  EXPECT_EQ(to_pretty_json(record), "{\n  \"b\": null,\n  \"a\": {\n    \"x\": \"ü\"\n  }\n}");
+  Json sorted = Json::object({{"z", 1}, {"A", 2}, {"a", Json::object({{"d", 1}, {"c", 2}})}});
+  EXPECT_EQ(to_compact_json(sorted), R"({"A":2,"a":{"c":2,"d":1},"z":1})");
+}
+
+}  // namespace
+}  // namespace tovena
