@@ -1,0 +1,261 @@
+#include "config.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <limits>
+
+#include "tovena/files.hpp"
+#include "tovena/json.hpp"
+
+namespace tovena::supervisor {
+
+namespace {
+
+const char* const kDefaultCoreCommand[] = {"pnpm", "--filter", "@tovena/server", "start"};
+
+std::optional<std::string> getenv_exact(const std::string& key) {
+  const char* value = std::getenv(key.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+// ASCII and Unicode white space as trimming and command splitting see it.
+size_t white_space_length(const std::string& text, size_t i) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
+  auto starts = [&](const char* sequence) { return text.compare(i, std::char_traits<char>::length(sequence), sequence) == 0; };
+  if (starts("\xC2\x85") || starts("\xC2\xA0")) return 2;
+  if (starts("\xE1\x9A\x80") || starts("\xE2\x80\xA8") || starts("\xE2\x80\xA9") || starts("\xE2\x80\xAF") ||
+      starts("\xE2\x81\x9F") || starts("\xE3\x80\x80"))
+    return 3;
+  if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80) {
+    unsigned char third = static_cast<unsigned char>(text[i + 2]);
+    if (third >= 0x80 && third <= 0x8A) return 3;  // U+2000..U+200A
+  }
+  return 0;
+}
+
+std::string trim(const std::string& text) {
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t n = white_space_length(text, begin);
+    if (n == 0) break;
+    begin += n;
+  }
+  size_t end = text.size();
+  // Scan forward to find the last non-white-space position, since UTF-8 white
+  // space cannot be recognised reliably from its last byte.
+  size_t last_content_end = begin;
+  for (size_t i = begin; i < end;) {
+    size_t n = white_space_length(text, i);
+    if (n == 0) {
+      // advance one UTF-8 character
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      size_t step = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      i = std::min(end, i + step);
+      last_content_end = i;
+    } else {
+      i += n;
+    }
+  }
+  return text.substr(begin, last_content_end - begin);
+}
+
+void replace_all(std::string& text, const std::string& pattern, const std::string& replacement) {
+  for (size_t position = text.find(pattern); position != std::string::npos;
+       position = text.find(pattern, position + replacement.size())) {
+    text.replace(position, pattern.size(), replacement);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> legacy_env_key(const std::string& key) {
+  if (key.rfind("TOVENA_", 0) == 0) return "PENDREL_" + key.substr(7);
+  if (key.rfind("VITE_TOVENA_", 0) == 0) return "VITE_PENDREL_" + key.substr(12);
+  return std::nullopt;
+}
+
+std::optional<std::string> env_raw(const std::string& key) {
+  if (auto value = getenv_exact(key)) return value;
+  if (auto legacy = legacy_env_key(key)) return getenv_exact(*legacy);
+  return std::nullopt;
+}
+
+std::optional<std::string> env_var(const std::string& key) {
+  auto value = getenv_exact(key);
+  if (value && is_valid_utf8(*value)) return value;
+  auto legacy = legacy_env_key(key);
+  if (!legacy) return std::nullopt;
+  auto fallback = getenv_exact(*legacy);
+  if (fallback && is_valid_utf8(*fallback)) return fallback;
+  return std::nullopt;
+}
+
+std::optional<uint64_t> parse_unsigned(const std::string& text) {
+  size_t i = 0;
+  if (i < text.size() && text[i] == '+') ++i;
+  if (i == text.size()) return std::nullopt;
+  uint64_t value = 0;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (value > (std::numeric_limits<uint64_t>::max() - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+uint64_t env_u64(const std::string& key, uint64_t fallback) {
+  auto text = env_var(key);
+  if (!text) return fallback;
+  return parse_unsigned(*text).value_or(fallback);
+}
+
+uint64_t env_usize(const std::string& key) {
+  static_assert(sizeof(size_t) == sizeof(uint64_t), "word size is 64 bits on the supported platform");
+  return env_u64(key, 5);
+}
+
+std::vector<std::string> split_command(const std::string& text) {
+  if (!text.empty() && path_exists(text)) return {text};
+  std::vector<std::string> pieces;
+  std::string current;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = white_space_length(text, i);
+    if (n > 0) {
+      if (!current.empty()) pieces.push_back(std::move(current));
+      current.clear();
+      i += n;
+    } else {
+      current += text[i];
+      ++i;
+    }
+  }
+  if (!current.empty()) pieces.push_back(std::move(current));
+  return pieces;
+}
+
+std::optional<ComponentConfig> ComponentConfig::optional(const std::string& name, const std::string& variable) {
+  auto text = env_var(variable);
+  if (!text) return std::nullopt;
+  auto command = split_command(*text);
+  if (command.empty()) return std::nullopt;
+  return ComponentConfig{name, std::move(command)};
+}
+
+SupervisorConfig SupervisorConfig::from_env() {
+  SupervisorConfig config;
+  config.core.name = "core";
+  if (auto text = env_var("TOVENA_CORE_COMMAND")) config.core.command = split_command(*text);
+  if (config.core.command.empty()) config.core.command.assign(std::begin(kDefaultCoreCommand), std::end(kDefaultCoreCommand));
+  config.agent = ComponentConfig::optional("agent", "TOVENA_AGENT_COMMAND");
+  config.vision = ComponentConfig::optional("vision", "TOVENA_VISION_COMMAND");
+  config.ui = ComponentConfig::optional("ui", "TOVENA_UI_COMMAND");
+  // Durations beyond what the clock can hold are capped rather than wrapped.
+  auto seconds = [](uint64_t value) {
+    constexpr uint64_t cap = std::numeric_limits<int64_t>::max() / 1000000000;
+    return std::chrono::seconds(static_cast<int64_t>(std::min(value, cap)));
+  };
+  config.core_startup_timeout = seconds(env_u64("TOVENA_CORE_STARTUP_TIMEOUT_SECONDS", 20));
+  config.restart_max_failures = env_usize("TOVENA_RESTART_MAX_FAILURES");
+  config.restart_window = seconds(env_u64("TOVENA_RESTART_WINDOW_SECONDS", 120));
+  config.restart_max_backoff = seconds(env_u64("TOVENA_RESTART_MAX_BACKOFF_SECONDS", 30));
+  return config;
+}
+
+std::filesystem::path current_directory_or_dot() {
+  std::error_code ec;
+  auto cwd = std::filesystem::current_path(ec);
+  return ec ? std::filesystem::path(".") : cwd;
+}
+
+std::optional<std::filesystem::path> portable_install_root() {
+  if (auto raw = env_raw("TOVENA_INSTALL_ROOT")) return std::filesystem::path(*raw);
+  auto executable = current_executable();
+  if (!executable) return std::nullopt;
+  auto directory = executable->parent_path();
+  if (directory.empty()) return std::nullopt;
+  if (directory.filename() == "supervisor") {
+    auto parent = directory.parent_path();
+    if (parent.empty() || parent == directory) return std::nullopt;
+    return parent;
+  }
+  return directory;
+}
+
+std::filesystem::path install_root_from_paths(const std::filesystem::path& runtime_dir) {
+  auto parent = runtime_dir.parent_path();
+  if (!parent.empty()) return parent;
+  return current_directory_or_dot();
+}
+
+std::vector<EnvFilePair> parse_env_file(const std::string& text, const EnvTemplates& templates) {
+  std::vector<EnvFilePair> pairs;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? text.size() : end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    auto equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string key = trim(line.substr(0, equals));
+    std::string value = trim(line.substr(equals + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    replace_all(value, "{{install_root}}", templates.install_root);
+    replace_all(value, "{{data_dir}}", templates.data_dir);
+    replace_all(value, "{{runtime_dir}}", templates.runtime_dir);
+    replace_all(value, "{{log_dir}}", templates.log_dir);
+    replace_all(value, "{{version_dir}}", templates.version_dir);
+    pairs.push_back({std::move(key), std::move(value)});
+  }
+  return pairs;
+}
+
+Outcome load_portable_supervisor_env_inner(bool override_existing) {
+  auto root = portable_install_root();
+  if (!root) return {};
+  if (override_existing || std::getenv("TOVENA_INSTALL_ROOT") == nullptr) ::setenv("TOVENA_INSTALL_ROOT", root->c_str(), 1);
+
+  std::optional<std::filesystem::path> version_dir;
+  auto current_file = *root / "current.json";
+  if (path_exists(current_file)) {
+    auto text = read_text_file(current_file);
+    if (!text) return fail(SupervisorError::io(text.error()));
+    auto record = RecordReader::parse(*text, "CurrentInstall", {"currentVersion", "previousVersion"});
+    if (!record) return fail(SupervisorError::json(record.error()));
+    auto version = record->string("currentVersion");
+    if (!version) return fail(SupervisorError::json(version.error()));
+    if (auto previous = record->optional_string("previousVersion"); !previous)
+      return fail(SupervisorError::json(previous.error()));
+    version_dir = *root / "versions" / *version;
+  }
+
+  std::optional<std::filesystem::path> chosen;
+  for (const char* candidate : {"data/config/launcher.env", "data/config/supervisor.env", "defaults/launcher.env"}) {
+    if (path_exists(*root / candidate)) {
+      chosen = *root / candidate;
+      break;
+    }
+  }
+  if (!chosen) return {};
+  auto text = read_text_file(*chosen);
+  if (!text) return fail(SupervisorError::io(text.error()));
+
+  auto render = [](const std::filesystem::path& path) { return to_utf8_lossy(path.native()); };
+  EnvTemplates templates{render(*root), render(*root / "data"), render(*root / "runtime"), render(*root / "logs"),
+                         render(version_dir.value_or(*root / "versions"))};
+  for (const auto& pair : parse_env_file(*text, templates)) {
+    // The environment cannot hold an empty key or a NUL; such pairs are skipped.
+    if (pair.key.empty() || pair.key.find('\0') != std::string::npos || pair.value.find('\0') != std::string::npos) continue;
+    if (override_existing || std::getenv(pair.key.c_str()) == nullptr) ::setenv(pair.key.c_str(), pair.value.c_str(), 1);
+  }
+  return {};
+}
+
+}  // namespace tovena::supervisor

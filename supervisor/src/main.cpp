@@ -1,0 +1,3 @@
+#include "supervisor.hpp"
+
+int main() { tovena::supervisor::run_supervisor(); }
