@@ -1,6 +1,32 @@
 #!/usr/bin/env bash
-# Boots a demo installation under ./demo.
+# Boots a demo installation in ./demo: the supervisor with the stand-in core.
+# Ctrl+C stops the whole stack.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-echo "demo: the supervisor is not built yet; nothing to boot." >&2
-exit 1
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=$(cd "$repo/${1:-build}" && pwd)
+root="$repo/demo"
+
+mkdir -p "$root/bin" "$root/data/config"
+# Commands are split at blanks, so paths with blanks go into small scripts.
+cat > "$root/bin/core" <<CORE
+#!/bin/sh
+exec npm --prefix "$repo/devcore" start --silent
+CORE
+chmod +x "$root/bin/core"
+
+cat > "$root/data/config/launcher.env" <<ENV
+# Demo installation: every path follows the install root.
+TOVENA_CORE_COMMAND={{install_root}}/bin/core
+TOVENA_SKIP_MIGRATIONS=1
+ENV
+
+cat <<INFO
+Demo installation in $root
+  runtime descriptor: $root/runtime/runtime.json
+  logs:               $root/logs/
+Stop it with Ctrl+C.
+INFO
+
+cd "$root"
+export TOVENA_INSTALL_ROOT="$root"
+exec "$build_dir/supervisor/tovena-supervisor"

@@ -4,6 +4,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
+# Plain text: the summary lines are read by people and by grep.
+export NO_COLOR=1 FORCE_COLOR=0
 summaries=()
 failed=0
 

@@ -29,7 +29,7 @@ struct ScriptedReply {
 class LoopbackHttpServer {
  public:
   using Handler = std::function<ScriptedReply(const RecordedRequest&)>;
-  explicit LoopbackHttpServer(Handler handler);
+  explicit LoopbackHttpServer(Handler handler, int port = 0);
   ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
