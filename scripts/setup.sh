@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libarchive-dev libbrotli-dev libzstd-dev
   libwebkit2gtk-4.1-dev libgl1-mesa-dri
   xvfb xauth openbox x11-utils xdotool imagemagick dbus dbus-x11
-  chromium unzip zip sqlite3 util-linux procps psmisc
+  chromium unzip zip sqlite3 util-linux procps psmisc strace
 )
 
 missing=()

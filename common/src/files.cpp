@@ -78,6 +78,10 @@ size_t utf8_sequence_length(std::string_view s, size_t i) {
 
 bool is_valid_utf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     size_t n = utf8_sequence_length(bytes, i);
     if (n == 0) return false;
     i += n;

@@ -26,10 +26,23 @@ Split split(SystemTime time) {
 }  // namespace
 
 std::string format_rfc3339(SystemTime time, UtcSuffix suffix) {
-  Split parts = split(time);
-  char buffer[64];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &parts.tm);
-  std::string text = buffer;
+  using namespace std::chrono;
+  // Log records ask for the time once per line; the calendar part only
+  // changes once a second.
+  thread_local long long cached_second = -1;
+  thread_local std::string cached_text;
+  auto since_epoch = duration_cast<nanoseconds>(time.time_since_epoch());
+  auto whole = floor<seconds>(since_epoch);
+  long long second = whole.count();
+  Split parts{{}, (since_epoch - whole).count()};
+  if (second != cached_second) {
+    parts = split(time);
+    char buffer[64];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &parts.tm);
+    cached_text = buffer;
+    cached_second = second;
+  }
+  std::string text = cached_text;
   if (parts.nanos != 0) {
     char fraction[32];
     if (parts.nanos % 1000000 == 0)

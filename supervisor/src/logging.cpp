@@ -156,20 +156,25 @@ Status rotate_log_file(const std::filesystem::path& log_dir, const std::string& 
 
 std::string normalize_log_line(std::string_view line, std::string_view component, std::string_view stream,
                                std::string_view runtime_instance_id, pid_t pid) {
-  const std::string line_text = to_utf8_lossy(line);
-  Json timestamp;
-  std::string severity = stream == "stderr" ? "error" : "info";
-  std::string default_severity = severity;
-  std::string message = line_text;
-  Json fields = Json::object();
+  std::string repaired;
+  if (!is_valid_utf8(line)) {
+    repaired = to_utf8_lossy(line);
+    line = repaired;
+  }
+  std::optional<std::string> timestamp;  // a child's own text, even an empty one, wins
+  std::string_view severity = stream == "stderr" ? "error" : "info";
+  const std::string_view default_severity = severity;
+  std::string message_storage;
+  std::string_view message = line;
+  std::string fields = "{}";
 
   // Only a line whose first non-blank character opens an object can be one;
   // skipping the parser for the rest keeps plain output cheap.
-  auto first = line_text.find_first_not_of(" \t\r\n");
-  if (first != std::string::npos && line_text[first] == '{') {
-    Json parsed = Json::parse(line_text, nullptr, false);
+  auto first = line.find_first_not_of(" \t\r\n");
+  if (first != std::string_view::npos && line[first] == '{') {
+    Json parsed = Json::parse(line, nullptr, false);
     if (parsed.is_object()) {
-      if (auto time = take_first(parsed, "timestamp", "time"); time && time->is_string()) timestamp = *time;
+      if (auto time = take_first(parsed, "timestamp", "time"); time && time->is_string()) timestamp = time->get<std::string>();
       if (auto level = take_first(parsed, "severity", "level")) {
         severity = default_severity;
         if (level->is_string()) {
@@ -180,21 +185,37 @@ std::string normalize_log_line(std::string_view line, std::string_view component
           else if (lowered == "error") severity = "error";
         }
       }
-      if (auto text = take_first(parsed, "message", "msg"); text && text->is_string()) message = text->get<std::string>();
+      if (auto text = take_first(parsed, "message", "msg"); text && text->is_string()) {
+        message_storage = text->get<std::string>();
+        message = message_storage;
+      }
       for (const char* key : {"component", "stream", "runtimeInstanceId", "pid"}) parsed.erase(key);
-      fields = std::move(parsed);
+      fields = to_compact_json(parsed);
     }
   }
-  Json record = Json::object();
-  record["timestamp"] = timestamp.is_string() ? timestamp : Json(now_text());
-  record["component"] = std::string(component);
-  record["stream"] = std::string(stream);
-  record["severity"] = severity;
-  record["message"] = message;
-  record["fields"] = std::move(fields);
-  record["runtimeInstanceId"] = std::string(runtime_instance_id);
-  record["pid"] = static_cast<int64_t>(pid);
-  return to_compact_json(record);
+  if (!timestamp) timestamp = now_text();
+  // The keys in ascending order, written directly: this runs for every line
+  // every child prints.
+  std::string record;
+  record.reserve(line.size() + fields.size() + 200);
+  record += "{\"component\":";
+  append_json_string(record, component);
+  record += ",\"fields\":";
+  record += fields;
+  record += ",\"message\":";
+  append_json_string(record, message);
+  record += ",\"pid\":";
+  record += std::to_string(pid);
+  record += ",\"runtimeInstanceId\":";
+  append_json_string(record, runtime_instance_id);
+  record += ",\"severity\":";
+  append_json_string(record, severity);
+  record += ",\"stream\":";
+  append_json_string(record, stream);
+  record += ",\"timestamp\":";
+  append_json_string(record, *timestamp);
+  record += '}';
+  return record;
 }
 
 namespace {

@@ -63,6 +63,10 @@ class RecordReader {
   std::string record_;
 };
 
+// Appends the text as a JSON string literal, escaping only what JSON
+// requires, exactly as the compact writer does. The text must be UTF-8.
+void append_json_string(std::string& out, std::string_view text);
+
 // "string", "integer", "null", ... as used in error texts.
 std::string json_kind(const OrderedJson& value);
 
