@@ -7,8 +7,8 @@ import {
   RecurrenceEditScope,
   RecurrenceInstanceType,
   SyncStatus,
-} from "./enums";
-import { Id, integer, JsonValue, text, Timestamp, trimmedText } from "./primitives";
+} from "./enums.js";
+import { Id, integer, JsonValue, text, Timestamp, trimmedText } from "./primitives.js";
 
 // The calendar page treats the category "AUTH_ERROR" as a lost connection.
 export const CalendarSyncError = z.object({

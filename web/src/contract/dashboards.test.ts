@@ -6,9 +6,9 @@ import {
   PersonalDashboard,
   Widget,
   WidgetCatalogEntry,
-} from "./dashboards";
-import { WidgetType } from "./enums";
-import { type ContractRow, runContractTable } from "./testing/table";
+} from "./dashboards.js";
+import { WidgetType } from "./enums.js";
+import { type ContractRow, runContractTable } from "./testing/table.js";
 import {
   sampleFamilyDashboard,
   sampleLayout,
@@ -17,8 +17,8 @@ import {
   sampleRenderData,
   sampleWidget,
   sampleWidgetPosition,
-} from "./testing/samples";
-import { CanteenAccount, RainRadarData, RADAR_ATTRIBUTION, WeatherForecastData } from "./widget-data";
+} from "./testing/samples.js";
+import { CanteenAccount, RainRadarData, RADAR_ATTRIBUTION, WeatherForecastData } from "./widget-data.js";
 import {
   CalendarViewSettings,
   CanteenSettings,
@@ -26,7 +26,7 @@ import {
   NotesBoardSettings,
   WeatherDailyAdviceSettings,
   WidgetSettingsPatch,
-} from "./widget-settings";
+} from "./widget-settings.js";
 
 const thresholdDefaults = {
   umbrellaPrecipitationProbability: 50,

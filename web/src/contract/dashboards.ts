@@ -1,10 +1,10 @@
 // Dashboard layouts, widgets, the widget catalogue and the two dashboards.
 import * as z from "zod";
-import { DashboardLayoutStatus, DashboardScopeType, WidgetStatus, WidgetType } from "./enums";
-import { CalendarEvent } from "./calendars";
-import { Profile, User } from "./people";
-import { integer, JsonValue, text, trimmedText } from "./primitives";
-import { RoutineInstance, Task } from "./tasks";
+import { DashboardLayoutStatus, DashboardScopeType, WidgetStatus, WidgetType } from "./enums.js";
+import { CalendarEvent } from "./calendars.js";
+import { Profile, User } from "./people.js";
+import { integer, JsonValue, text, trimmedText } from "./primitives.js";
+import { RoutineInstance, Task } from "./tasks.js";
 import {
   CalendarAgendaSettings,
   CalendarViewSettings,
@@ -22,7 +22,7 @@ import {
   WeatherMultiDaySettings,
   WeatherTodayHourlySettings,
   WebuntisWidgetSettings,
-} from "./widget-settings";
+} from "./widget-settings.js";
 import {
   CalendarWidgetData,
   CanteenData,
@@ -39,7 +39,7 @@ import {
   WeatherDailyAdviceData,
   WeatherForecastData,
   WebuntisTimetableData,
-} from "./widget-data";
+} from "./widget-data.js";
 
 const NonEmpty = text({ min: 1 });
 

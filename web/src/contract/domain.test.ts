@@ -1,10 +1,10 @@
 import { describe } from "vitest";
-import { CalendarEvent, CalendarEventInput, CalendarEventPatch, CalendarInput, GoogleImportInput } from "./calendars";
-import { FaceEnrollment, FaceIdentity, FaceThresholdInput, PasskeyAuthenticationResult, VisionSettings, VisionSettingsPatch } from "./identity";
-import { Integration, IntegrationTestResult, PcaKantineConfig, WebuntisConfig } from "./integrations";
-import { AuditLogEntry, SyncJob, SystemLogEntry, SystemLogQuery } from "./system";
-import { RoutineInstance, RoutineTemplateInput, Task, TaskInput, TaskPatch, TaskTemplateInput } from "./tasks";
-import { type ContractRow, runContractTable } from "./testing/table";
+import { CalendarEvent, CalendarEventInput, CalendarEventPatch, CalendarInput, GoogleImportInput } from "./calendars.js";
+import { FaceEnrollment, FaceIdentity, FaceThresholdInput, PasskeyAuthenticationResult, VisionSettings, VisionSettingsPatch } from "./identity.js";
+import { Integration, IntegrationTestResult, PcaKantineConfig, WebuntisConfig } from "./integrations.js";
+import { AuditLogEntry, SyncJob, SystemLogEntry, SystemLogQuery } from "./system.js";
+import { RoutineInstance, RoutineTemplateInput, Task, TaskInput, TaskPatch, TaskTemplateInput } from "./tasks.js";
+import { type ContractRow, runContractTable } from "./testing/table.js";
 import {
   sampleCalendar,
   sampleEvent,
@@ -12,8 +12,8 @@ import {
   sampleRoutine,
   sampleTask,
   sampleTimetableEntry,
-} from "./testing/samples";
-import { TimetableCsvPreview, TimetableEntryInput, TimetableEntryPatch } from "./timetables";
+} from "./testing/samples.js";
+import { TimetableCsvPreview, TimetableEntryInput, TimetableEntryPatch } from "./timetables.js";
 
 const NOW = "2024-03-04T07:30:00Z";
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import * as z from "zod";
-import * as contract from "./enums";
+import * as contract from "./enums.js";
 
 // Values as the contract lists them, in the contract's order (choice lists show this order).
 const enumerations: [name: string, values: string][] = [

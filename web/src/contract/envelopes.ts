@@ -1,6 +1,6 @@
 // The wrappers around every reply of the core.
 import * as z from "zod";
-import { integer, JsonValue } from "./primitives";
+import { integer, JsonValue } from "./primitives.js";
 
 export function DataEnvelope<Record extends z.ZodType>(record: Record) {
   return z.object({ data: record });

@@ -10,8 +10,8 @@ import {
   PreferredAuthenticatorType,
   VisionMode,
   VisionServiceStatus,
-} from "./enums";
-import { Id, integer, JsonValue, number, optionalWithoutDefaults, text, Timestamp, trimmedText } from "./primitives";
+} from "./enums.js";
+import { Id, integer, JsonValue, number, optionalWithoutDefaults, text, Timestamp, trimmedText } from "./primitives.js";
 
 const PasskeyLabel = trimmedText({ min: 1, max: 80 });
 

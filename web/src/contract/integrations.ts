@@ -1,8 +1,8 @@
 // External connections (WebUntis, library portal, canteen). Stored passwords
 // and keys never leave the core; records only say whether one is set.
 import * as z from "zod";
-import { IntegrationStatus, IntegrationType } from "./enums";
-import { integer, JsonValue, text, trimmedText } from "./primitives";
+import { IntegrationStatus, IntegrationType } from "./enums.js";
+import { integer, JsonValue, text, trimmedText } from "./primitives.js";
 
 const integrationBase = {
   id: text({ min: 1 }),

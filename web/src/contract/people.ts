@@ -1,7 +1,7 @@
 // People, profiles, the family and signing in.
 import * as z from "zod";
-import { PermissionKey, SessionScope, Theme, UserRole } from "./enums";
-import { AvatarValue, HexColor, Id, integer, Pin, text, trimmedText } from "./primitives";
+import { PermissionKey, SessionScope, Theme, UserRole } from "./enums.js";
+import { AvatarValue, HexColor, Id, integer, Pin, text, trimmedText } from "./primitives.js";
 
 const DisplayName = text({ min: 1, max: 80 });
 

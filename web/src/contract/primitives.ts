@@ -2,7 +2,7 @@
 // module uses. Nothing here may touch browser-only objects: the stand-in core
 // imports these schemas on Node.
 import * as z from "zod";
-import { AvatarPreset } from "./enums";
+import { AvatarPreset } from "./enums.js";
 
 /** Number of characters (code points), so that a letter outside the basic plane counts once. */
 export function characterCount(value: string): number {

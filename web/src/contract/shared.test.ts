@@ -1,5 +1,5 @@
 import { describe } from "vitest";
-import { DataEnvelope, ErrorEnvelope, ListEnvelope, PagedListEnvelope } from "./envelopes";
+import { DataEnvelope, ErrorEnvelope, ListEnvelope, PagedListEnvelope } from "./envelopes.js";
 import {
   FamilySetupInput,
   PinLoginResult,
@@ -8,13 +8,13 @@ import {
   User,
   UserPinInput,
   UserPresentationInput,
-} from "./people";
-import { AvatarValue, DateString, HexColor, LessonTime, Pin, TimeOfDay, Timestamp } from "./primitives";
-import { HealthReport } from "./system";
-import { Task } from "./tasks";
-import { type ContractRow, runContractTable } from "./testing/table";
-import { samplePersonalDashboard, sampleProfile, sampleTask, sampleUser } from "./testing/samples";
-import { PersonalDashboard } from "./dashboards";
+} from "./people.js";
+import { AvatarValue, DateString, HexColor, LessonTime, Pin, TimeOfDay, Timestamp } from "./primitives.js";
+import { HealthReport } from "./system.js";
+import { Task } from "./tasks.js";
+import { type ContractRow, runContractTable } from "./testing/table.js";
+import { samplePersonalDashboard, sampleProfile, sampleTask, sampleUser } from "./testing/samples.js";
+import { PersonalDashboard } from "./dashboards.js";
 
 const bareUser = {
   id: "u1",

@@ -16,8 +16,8 @@ import {
   SyncOperation,
   VisionMode,
   VisionServiceStatus,
-} from "./enums";
-import { Id, integer, integerOrText, JsonMap, text, Timestamp, trimmedText } from "./primitives";
+} from "./enums.js";
+import { Id, integer, integerOrText, JsonMap, text, Timestamp, trimmedText } from "./primitives.js";
 
 // The data member of the /health reply.
 export const HealthReport = z.object({

@@ -1,7 +1,7 @@
 // Tasks, task templates and routines.
 import * as z from "zod";
-import { RoutineStatus, TaskPriority, TaskStatus, VisibilityState } from "./enums";
-import { Id, integer, optionalWithoutDefaults, text, TimeOfDay, Timestamp, trimmedText } from "./primitives";
+import { RoutineStatus, TaskPriority, TaskStatus, VisibilityState } from "./enums.js";
+import { Id, integer, optionalWithoutDefaults, text, TimeOfDay, Timestamp, trimmedText } from "./primitives.js";
 
 const Stars = integer(0, 3);
 const Title = trimmedText({ min: 1, max: 160 });

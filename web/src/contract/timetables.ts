@@ -1,6 +1,6 @@
 // School timetables: versions, entries, suspensions and the CSV import.
 import * as z from "zod";
-import { SchoolWeekday, TimetableEntryType, TimetableStatus, TimetableSuspensionSource } from "./enums";
+import { SchoolWeekday, TimetableEntryType, TimetableStatus, TimetableSuspensionSource } from "./enums.js";
 import {
   DateString,
   Id,
@@ -9,7 +9,7 @@ import {
   optionalWithoutDefaults,
   text,
   trimmedText,
-} from "./primitives";
+} from "./primitives.js";
 
 export const Timetable = z.object({
   id: Id,

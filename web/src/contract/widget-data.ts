@@ -15,11 +15,11 @@ import {
   WeatherAdviceKind,
   WeatherConditionSeverity,
   WebuntisChangeKind,
-} from "./enums";
-import { Calendar, CalendarEvent } from "./calendars";
-import { AvatarValue, DateString, HexColor, integer, number, text, trimmedText } from "./primitives";
-import { RoutineInstance, Task } from "./tasks";
-import { EffectiveTimetable, TimetableSummary } from "./timetables";
+} from "./enums.js";
+import { Calendar, CalendarEvent } from "./calendars.js";
+import { AvatarValue, DateString, HexColor, integer, number, text, trimmedText } from "./primitives.js";
+import { RoutineInstance, Task } from "./tasks.js";
+import { EffectiveTimetable, TimetableSummary } from "./timetables.js";
 
 // The core sends exactly these texts, and the check compares them whole.
 export const WEATHER_FORECAST_ATTRIBUTION = "Weather data by Open-Meteo.com";
@@ -61,7 +61,7 @@ export const WeatherCondition = z.object({
 });
 export type WeatherCondition = z.infer<typeof WeatherCondition>;
 
-export const WeatherCurrent = z.object({
+const currentWeatherShape = {
   time: z.string(),
   temperature: Measure,
   apparentTemperature: Measure,
@@ -73,24 +73,17 @@ export const WeatherCurrent = z.object({
   windGusts: Measure,
   isDay: z.boolean().nullable(),
   condition: WeatherCondition,
-});
+};
+
+export const WeatherCurrent = z.object(currentWeatherShape);
 export type WeatherCurrent = z.infer<typeof WeatherCurrent>;
 
+// One hour has everything the current weather has, and three values more.
 export const WeatherHour = z.object({
-  time: z.string(),
-  temperature: Measure,
-  apparentTemperature: Measure,
-  precipitation: Measure,
-  rain: Measure,
-  snowfall: Measure,
+  ...currentWeatherShape,
   precipitationProbability: Measure,
   uvIndex: Measure,
   visibility: Measure,
-  cloudCover: Measure,
-  windSpeed: Measure,
-  windGusts: Measure,
-  isDay: z.boolean().nullable(),
-  condition: WeatherCondition,
 });
 export type WeatherHour = z.infer<typeof WeatherHour>;
 

@@ -13,8 +13,8 @@ import {
   WeatherInterval,
   WebuntisView,
   Weekday,
-} from "./enums";
-import { integer, number, optionalWithoutDefaults, text, trimmedText } from "./primitives";
+} from "./enums.js";
+import { integer, number, optionalWithoutDefaults, text, trimmedText } from "./primitives.js";
 
 // The four default leagues, in this order.
 export const DEFAULT_FOOTBALL_LEAGUES = [

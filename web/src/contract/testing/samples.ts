@@ -1,8 +1,8 @@
 // Valid replies of the core, one builder per record; each call returns a fresh
 // object, so a test may change it freely. Shared by the contract's tests and
 // usable as seed data by the stand-in core.
-import { DEFAULT_FOOTBALL_LEAGUES } from "../widget-settings";
-import { RADAR_ATTRIBUTION, RADAR_FORECAST_ATTRIBUTION, WEATHER_FORECAST_ATTRIBUTION } from "../widget-data";
+import { DEFAULT_FOOTBALL_LEAGUES } from "../widget-settings.js";
+import { RADAR_ATTRIBUTION, RADAR_FORECAST_ATTRIBUTION, WEATHER_FORECAST_ATTRIBUTION } from "../widget-data.js";
 
 const FAMILY = "fam-1";
 const NOW = "2024-03-04T07:30:00.000Z";
