@@ -1,0 +1,13 @@
+import tailwindcss from "@tailwindcss/vite";
+import react from "@vitejs/plugin-react";
+import { defineConfig } from "vitest/config";
+
+export default defineConfig({
+  // Relative asset addresses: the same build is served from the kiosk's own
+  // scheme and under /f/<name>/.
+  base: "./",
+  plugins: [react(), tailwindcss()],
+  server: { host: "127.0.0.1", port: 1420, strictPort: true },
+  build: { outDir: "dist", emptyOutDir: true },
+  test: { include: ["src/**/*.test.{ts,tsx}"], environment: "node" },
+});
