@@ -14,14 +14,16 @@ pid=$!
 until grep -q 'bootstrap finished Tovena ist bereit.' logs/supervisor.log.jsonl 2>/dev/null; do sleep 0.05; done
 sleep 1
 ticks=$(getconf CLK_TCK)
+# CPU first, untraced (ptrace would add its own cost); then the system calls.
 cpu_before=$(awk '{print $14 + $15}' /proc/$pid/stat)
+sleep "$seconds"
+cpu_after=$(awk '{print $14 + $15}' /proc/$pid/stat)
 # Only the main thread runs the loop; the log writers sleep in read().
 strace -c -q -p "$pid" -o "$root/strace.txt" &
 tracer=$!
 sleep "$seconds"
 kill -INT "$tracer"
 wait "$tracer" 2>/dev/null || true
-cpu_after=$(awk '{print $14 + $15}' /proc/$pid/stat)
 passes=$((seconds * 2))
 calls=$(awk '/total/ {print $4}' "$root/strace.txt")
 echo "watched for $seconds s (about $passes passes of the main loop)"

@@ -91,6 +91,17 @@ TEST_F(Supervision, WrapperGrandchildDiesWithItsComponent) {
   EXPECT_FALSE(testing::process_exists(grandchild));
 }
 
+TEST_F(Supervision, ChildrenInheritNoDescriptorButTheirStreams) {
+  run.env()["TOVENA_AGENT_COMMAND"] = run.script("agent.sh", "ls -l /proc/$$/fd > fds.txt\nexec sleep 600");
+  start_stack();
+  auto listing = run.root() / "fds.txt";
+  run.wait_runtime([&](const OrderedJson&) { return !testing::read_all(listing).empty(); });
+  auto text = testing::read_all(listing);
+  EXPECT_EQ(text.find("supervisor.lock"), std::string::npos) << text;
+  EXPECT_EQ(text.find("log.jsonl"), std::string::npos) << text;
+  EXPECT_EQ(text.find("socket:"), std::string::npos) << text;
+}
+
 TEST_F(Supervision, AgentThatKeepsFailingBecomesFailed) {
   run.env()["TOVENA_AGENT_COMMAND"] = run.script("agent.sh", "exit 3");
   run.env()["TOVENA_RESTART_MAX_FAILURES"] = "3";
