@@ -1,0 +1,106 @@
+#include "tovena/zip_reader.hpp"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace tovena {
+namespace {
+
+std::filesystem::path fresh_dir(const char* name) {
+  auto dir = std::filesystem::temp_directory_path() / ("tovena-zip-" + std::string(name) + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void write(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_all(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(EnclosedName, RefusesNamesThatLeaveTheTarget) {
+  struct Case {
+    std::string name;
+    const char* expected;  // null: refused
+  } cases[] = {
+      {"a/b.txt", "a/b.txt"}, {"a/../b", "a/../b"}, {"./a", "./a"},    {"dir/", "dir/"},
+      {"../b", nullptr},      {"/b", nullptr},      {"a/../../b", nullptr}, {std::string("a\0b", 3), nullptr},
+      {"C:/x", nullptr},      {"\\\\server\\x", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto name = enclosed_name(c.name);
+    if (c.expected) {
+      ASSERT_TRUE(name) << c.name;
+      EXPECT_EQ(name->string(), c.expected);
+    } else {
+      EXPECT_FALSE(name) << c.name;
+    }
+  }
+  EXPECT_TRUE(path_starts_with("/t/a/b", "/t"));
+  EXPECT_TRUE(path_starts_with("/t", "/t/"));
+  EXPECT_FALSE(path_starts_with("/tx/a", "/t"));
+  EXPECT_FALSE(path_starts_with("/", "/t"));
+}
+
+TEST(ZipReader, EntriesModesLinksAndContent) {
+  auto dir = fresh_dir("read");
+  auto src = dir / "src";
+  write(src / "bin/run", "#!/bin/sh\n");
+  ::chmod((src / "bin/run").c_str(), 0755);
+  write(src / "doc.txt", std::string(100000, 'z'));
+  std::filesystem::create_symlink("doc.txt", src / "link");
+  ASSERT_EQ(std::system(("cd '" + src.string() + "' && zip -qry ../a.zip bin doc.txt link && zip -qZ bzip2 ../a.zip doc.txt").c_str()), 0);
+
+  auto reader = ZipReader::open(dir / "a.zip");
+  ASSERT_TRUE(reader) << reader.error();
+  std::map<std::string, std::pair<ZipEntry, std::string>> seen;
+  for (;;) {
+    auto entry = reader->next();
+    ASSERT_TRUE(entry) << entry.error();
+    if (!*entry) break;
+    std::string content;
+    ASSERT_TRUE(reader->read_content([&](std::string_view piece) -> Status {
+      content.append(piece);
+      return {};
+    }));
+    seen[(*entry)->name] = {**entry, content};
+  }
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_TRUE(seen["bin/"].first.is_directory);
+  EXPECT_EQ(seen["bin/run"].first.unix_mode, 0100755u);
+  EXPECT_EQ(seen["bin/run"].second, "#!/bin/sh\n");
+  EXPECT_EQ(seen["doc.txt"].second, std::string(100000, 'z'));  // bzip2
+  EXPECT_EQ(seen["link"].first.link_target, "doc.txt");
+  EXPECT_EQ(seen["link"].second, "doc.txt");
+}
+
+TEST(ZipReader, CorruptDataAndNonArchivesFail) {
+  auto dir = fresh_dir("bad");
+  write(dir / "src/f.txt", std::string(5000, 'q'));
+  ASSERT_EQ(std::system(("cd '" + (dir / "src").string() + "' && zip -q0 ../stored.zip f.txt").c_str()), 0);
+  // Flip one byte of the stored content: the CRC no longer matches.
+  auto bytes = read_all(dir / "stored.zip");
+  bytes[100] ^= 0x55;
+  write(dir / "crc.zip", bytes);
+  auto reader = ZipReader::open(dir / "crc.zip");
+  ASSERT_TRUE(reader) << reader.error();
+  auto entry = reader->next();
+  ASSERT_TRUE(entry && *entry);
+  EXPECT_FALSE(reader->read_content([](std::string_view) -> Status { return {}; }));
+
+  write(dir / "not.zip", "plain text, not an archive");
+  EXPECT_FALSE(ZipReader::open(dir / "not.zip"));
+  EXPECT_FALSE(ZipReader::open(dir / "missing.zip"));
+}
+
+}  // namespace
+}  // namespace tovena
