@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,6 +140,25 @@ std::optional<uint32_t> unix_mode_of(const CentralRecord& record) {
   }
 }
 
+// libarchive converts names through the thread's locale, and the C locale
+// cannot hold them. A UTF-8 locale for this thread only, while libarchive
+// works, leaves the rest of the process alone.
+class ScopedUtf8Locale {
+ public:
+  ScopedUtf8Locale() {
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (utf8 != static_cast<locale_t>(nullptr)) previous_ = uselocale(utf8);
+  }
+  ~ScopedUtf8Locale() {
+    if (previous_ != static_cast<locale_t>(nullptr)) uselocale(previous_);
+  }
+  ScopedUtf8Locale(const ScopedUtf8Locale&) = delete;
+  ScopedUtf8Locale& operator=(const ScopedUtf8Locale&) = delete;
+
+ private:
+  locale_t previous_ = static_cast<locale_t>(nullptr);
+};
+
 std::string archive_text(struct archive* a) {
   const char* text = archive_error_string(a);
   return text ? text : "ZIP archive error";
@@ -164,6 +184,7 @@ ZipReader& ZipReader::operator=(ZipReader&&) noexcept = default;
 ZipReader::~ZipReader() = default;
 
 Expected<ZipReader> ZipReader::open(const std::filesystem::path& archive_path) {
+  ScopedUtf8Locale locale;
   auto state = std::make_unique<State>();
   state->fd.reset(::open(archive_path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!state->fd.valid()) return unexpected(errno_text(errno));
@@ -181,13 +202,16 @@ Expected<ZipReader> ZipReader::open(const std::filesystem::path& archive_path) {
 }
 
 Expected<std::optional<ZipEntry>> ZipReader::next() {
+  ScopedUtf8Locale locale;
   struct archive* a = state_->archive.get();
   int status = archive_read_next_header(a, &state_->entry);
   if (status == ARCHIVE_EOF) {
     if (state_->index != state_->records.size()) return unexpected(std::string("ZIP entries do not match the central directory"));
     return std::optional<ZipEntry>{};
   }
-  if (status < ARCHIVE_OK) return unexpected(archive_text(a));
+  // A warning here only says that the name has no form in the C locale; the
+  // UTF-8 form below is what counts. Data errors surface in read_content.
+  if (status < ARCHIVE_WARN) return unexpected(archive_text(a));
   if (state_->index >= state_->records.size()) return unexpected(std::string("ZIP entries do not match the central directory"));
   const CentralRecord& record = state_->records[state_->index++];
   const char* name = archive_entry_pathname_utf8(state_->entry);

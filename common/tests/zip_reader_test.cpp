@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "zip_writer.hpp"
+
 #include <fstream>
 #include <map>
 
@@ -100,6 +102,40 @@ TEST(ZipReader, CorruptDataAndNonArchivesFail) {
   write(dir / "not.zip", "plain text, not an archive");
   EXPECT_FALSE(ZipReader::open(dir / "not.zip"));
   EXPECT_FALSE(ZipReader::open(dir / "missing.zip"));
+}
+
+TEST(ZipReader, NamesAndModesFromTheCentralDirectory) {
+  auto dir = fresh_dir("attrs");
+  using testing::ZipFixtureEntry;
+  testing::write_zip(dir / "a.zip", {
+      {.name = "unix", .content = "u", .external_attributes = 0100750u << 16},
+      {.name = "dos-ro", .content = "r", .made_on = 0, .external_attributes = 0x21},
+      {.name = "dos-dir/", .made_on = 0, .external_attributes = 0x10},
+      {.name = "zero", .content = "z", .external_attributes = 0},
+      {.name = "other-host", .content = "o", .made_on = 7, .external_attributes = 0100777u << 16},
+      {.name = "gr\x81n", .content = "c", .external_attributes = 0},  // CP437: u with diaeresis
+      {.name = "gr\xC3\xBCn", .content = "8", .utf8_flag = true},
+      {.name = "../evil", .content = "e"},
+  });
+  auto reader = ZipReader::open(dir / "a.zip");
+  ASSERT_TRUE(reader) << reader.error();
+  std::vector<ZipEntry> entries;
+  while (true) {
+    auto entry = reader->next();
+    ASSERT_TRUE(entry) << entries.size() << ": " << entry.error();
+    if (!*entry) break;
+    entries.push_back(**entry);
+  }
+  ASSERT_EQ(entries.size(), 8u);
+  EXPECT_EQ(entries[0].unix_mode, 0100750u);
+  EXPECT_EQ(entries[1].unix_mode, 0100444u);
+  EXPECT_EQ(entries[2].unix_mode, 040775u);
+  EXPECT_TRUE(entries[2].is_directory);
+  EXPECT_FALSE(entries[3].unix_mode.has_value());
+  EXPECT_FALSE(entries[4].unix_mode.has_value());
+  EXPECT_EQ(entries[5].name, "gr\xC3\xBCn");
+  EXPECT_EQ(entries[6].name, "gr\xC3\xBCn");
+  EXPECT_EQ(entries[7].name, "../evil");  // refusing it is the extractor's job
 }
 
 }  // namespace

@@ -1,7 +1,258 @@
 #include "vision_models.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "config.hpp"
+#include "tovena/crypto.hpp"
+#include "tovena/files.hpp"
+#include "tovena/http_client.hpp"
+#include "tovena/json.hpp"
+#include "tovena/unique_fd.hpp"
+#include "tovena/zip_reader.hpp"
+
 namespace tovena::supervisor {
 
-Outcome install_configured_vision_models(const RuntimePaths&, BootstrapUi&) { return {}; }
+namespace {
+
+struct ProvisionedModel {
+  std::string id;
+  std::string file_name;
+  std::string url;
+  std::string sha256;
+};
+
+struct ModelList {
+  std::vector<std::string> allowlist;
+  std::vector<ProvisionedModel> models;
+};
+
+std::string trim_ascii(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n\v\f");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n\v\f") - first + 1);
+}
+
+Result<ModelList> parse_model_list(const std::string& text) {
+  auto config = RecordReader::parse(text, "VisionModelConfig", {"allowlist", "models"});
+  if (!config) return fail(SupervisorError::json(config.error()));
+  ModelList list;
+  auto allowlist = config->string_list_or_empty("allowlist");
+  if (!allowlist) return fail(SupervisorError::json(allowlist.error()));
+  list.allowlist = std::move(*allowlist);
+  const OrderedJson* models = config->find("models");
+  if (models == nullptr) return list;
+  if (!models->is_array())
+    return fail(SupervisorError::json("invalid type: " + json_kind(*models) + ", expected a sequence"));
+  for (const auto& value : *models) {
+    auto model = RecordReader::from_value(value, "VisionModel", {"id", "fileName", "url", "sha256"});
+    if (!model) return fail(SupervisorError::json(model.error()));
+    ProvisionedModel entry;
+    for (auto [member, target] : {std::pair{"id", &entry.id}, {"fileName", &entry.file_name}, {"url", &entry.url}}) {
+      auto text_value = model->string(member);
+      if (!text_value) return fail(SupervisorError::json(text_value.error()));
+      *target = std::move(*text_value);
+    }
+    auto digest = model->string_or("sha256", "");
+    if (!digest) return fail(SupervisorError::json(digest.error()));
+    entry.sha256 = std::move(*digest);
+    list.models.push_back(std::move(entry));
+  }
+  return list;
+}
+
+// A file name must stay one entry of the model directory.
+bool plain_file_name(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+// An entry admits a URL that begins with it at a boundary: "https://host"
+// admits "https://host/x" but not "https://host.example/x".
+bool allowlisted(const std::string& url, const std::vector<std::string>& allowlist) {
+  for (const auto& entry : allowlist) {
+    if (trim_ascii(entry).empty() || url.compare(0, entry.size(), entry) != 0) continue;
+    if (url.size() == entry.size() || entry.back() == '/' || entry.back() == '?' || entry.back() == '=') return true;
+    const char next = url[entry.size()];
+    if (next == '/' || next == '?' || next == '#') return true;
+  }
+  return false;
+}
+
+std::string lower(std::string text) {
+  for (auto& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+Outcome download(const ProvisionedModel& model, const std::filesystem::path& temporary) {
+  const HttpClient client({.user_agent = "tovena-supervisor"});
+  UniqueFd fd;
+  std::string write_error;
+  auto reply = client.get_streamed(
+      model.url, {},
+      [&](long status) {
+        if (!is_success_status(status)) return false;
+        fd.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        if (!fd.valid()) write_error = errno_text(errno);
+        return fd.valid();
+      },
+      [&](std::string_view piece) {
+        if (write_all(fd.get(), piece)) return true;
+        write_error = errno_text(errno);
+        return false;
+      });
+  if (!reply) return fail(SupervisorError::http(reply.error()));
+  if (!write_error.empty()) return fail(SupervisorError::io(write_error));
+  if (!is_success_status(reply->status)) {
+    auto refused = error_for_status(*reply);
+    return fail(SupervisorError::http(refused ? "HTTP status " + std::to_string(reply->status) + " for url (" + reply->url + ")"
+                                              : refused.error()));
+  }
+  if (!fd.valid()) {
+    fd.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));  // an empty body
+    if (!fd.valid()) return fail(SupervisorError::io(errno_text(errno)));
+  }
+  if (::fsync(fd.get()) != 0) return fail(SupervisorError::io(errno_text(errno)));
+  return {};
+}
+
+// Unpacks into a hidden sibling first and moves the archive's top-level
+// entries into the model directory only when every entry was written, so a
+// failed unpack never leaves a half pack that counts as installed.
+Outcome unpack(const std::filesystem::path& archive, const std::filesystem::path& models_dir) {
+  const auto staging = models_dir / (".unpack-" + uuid_v4());
+  auto cleanup = [&] {
+    std::error_code ignored;
+    std::filesystem::remove_all(staging, ignored);
+  };
+  auto reader = ZipReader::open(archive);
+  if (!reader) return fail(SupervisorError::message(reader.error()));
+  if (auto made = make_directories(staging); !made) return fail(SupervisorError::io(made.error()));
+  for (;;) {
+    auto entry = reader->next();
+    if (!entry) {
+      cleanup();
+      return fail(SupervisorError::message(entry.error()));
+    }
+    if (!*entry) break;
+    auto name = enclosed_name((*entry)->name);
+    if (!name) {
+      cleanup();
+      return fail(SupervisorError::message("zip entry escapes target"));
+    }
+    const auto out = staging / *name;
+    if ((*entry)->is_directory) {
+      if (auto made = make_directories(out); !made) {
+        cleanup();
+        return fail(SupervisorError::io(made.error()));
+      }
+      continue;
+    }
+    if (auto made = make_directories(out.parent_path()); !made) {
+      cleanup();
+      return fail(SupervisorError::io(made.error()));
+    }
+    UniqueFd fd(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.valid()) {
+      cleanup();
+      return fail(SupervisorError::io(errno_text(errno)));
+    }
+    std::string io_error;
+    auto copied = reader->read_content([&](std::string_view piece) -> Status {
+      if (write_all(fd.get(), piece)) return {};
+      io_error = errno_text(errno);
+      return unexpected(io_error);
+    });
+    if (!copied) {
+      cleanup();
+      return fail(io_error.empty() ? SupervisorError::message(copied.error()) : SupervisorError::io(io_error));
+    }
+  }
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto destination = models_dir / it->path().filename();
+    if (std::filesystem::is_directory(destination) && std::filesystem::is_directory(it->path())) {
+      // Merge into a folder that is already there, as unpacking in place would.
+      std::filesystem::copy(it->path(), destination,
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
+    } else {
+      std::filesystem::rename(it->path(), destination, ec);
+    }
+    if (ec) break;
+  }
+  if (ec) {
+    cleanup();
+    return fail(SupervisorError::io(ec.message()));
+  }
+  cleanup();
+  return {};
+}
+
+}  // namespace
+
+Outcome install_configured_vision_models(const RuntimePaths& paths, BootstrapUi& progress) {
+  std::filesystem::path list_path = paths.data_dir / "config" / "vision-models.json";
+  if (!path_exists(list_path)) {
+    list_path = install_root_from_paths(paths.runtime_dir) / "defaults" / "vision-models.json";
+    if (!path_exists(list_path)) return {};
+  }
+  auto text = read_text_file(list_path);
+  if (!text) return fail(SupervisorError::io(text.error()));
+  auto list = parse_model_list(*text);
+  if (!list) return fail(list.error());
+  if (list->models.empty()) return {};
+
+  progress.update("Vision-Modellordner wird angelegt", 26);
+  const auto models_dir = paths.data_dir / "vision" / "models";
+  if (auto made = make_directories(models_dir); !made) return fail(SupervisorError::io(made.error()));
+
+  for (size_t i = 0; i < list->models.size(); ++i) {
+    const auto& model = list->models[i];
+    const auto step = static_cast<uint32_t>(5 * i);
+    progress.update("Vision-Modell " + model.id + " wird geprueft", 28 + step);
+    if (!plain_file_name(model.file_name)) {
+      std::fprintf(stderr, "vision model %s has an unsafe file name\n", model.id.c_str());
+      continue;
+    }
+    const bool present = model.id == "insightface" ? path_exists(models_dir / "buffalo_m")
+                                                   : path_exists(models_dir / model.file_name);
+    if (present) {
+      progress.update("Vision-Modell " + model.id + " ist vorhanden", 29 + step);
+      continue;
+    }
+    if (trim_ascii(model.url).empty()) {
+      std::fprintf(stderr, "vision model %s has no URL configured\n", model.id.c_str());
+      continue;
+    }
+    if (!allowlisted(model.url, list->allowlist)) {
+      std::fprintf(stderr, "vision model %s URL is not allowlisted\n", model.id.c_str());
+      continue;
+    }
+    progress.update("Vision-Modell " + model.id + " wird heruntergeladen", 30 + step);
+    const auto target = models_dir / model.file_name;
+    const auto temporary = with_extension(target, "download");
+    if (auto downloaded = download(model, temporary); !downloaded) return downloaded;
+    const auto expected = trim_ascii(model.sha256);
+    if (!expected.empty()) {
+      progress.update("Vision-Modell " + model.id + " wird verifiziert", 31 + step);
+      auto digest = sha256_file_hex(temporary);
+      if (!digest) return fail(SupervisorError::io(digest.error()));
+      if (*digest != lower(expected))
+        return fail(SupervisorError::message("sha256 mismatch for " + to_utf8_lossy(target.native()) + ": expected " +
+                                             model.sha256 + ", got " + *digest));
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(SupervisorError::io(errno_text(errno)));
+    if (model.file_name.ends_with(".zip")) {
+      progress.update("Vision-Modell " + model.id + " wird entpackt", 32 + step);
+      if (auto unpacked = unpack(target, models_dir); !unpacked) return unpacked;
+    }
+    progress.update("Vision-Modell " + model.id + " ist bereit", 33 + step);
+  }
+  return {};
+}
 
 }  // namespace tovena::supervisor
