@@ -1,0 +1,29 @@
+#pragma once
+// Where the supervisor's runtime descriptor (runtime.json) lies, and the two
+// commands that read it for the page.
+#include <filesystem>
+#include <optional>
+
+#include "tovena/expected.hpp"
+#include "tovena/json.hpp"
+
+namespace tovena::kiosk {
+
+// The descriptor's path; the first rule that applies wins:
+// TOVENA_RUNTIME_FILE; TOVENA_RUNTIME_DIR/runtime.json; in the portable
+// install layout (executable at R/versions/<version>/<folder>/) R/runtime/runtime.json;
+// else <working directory>/runtime/runtime.json.
+std::filesystem::path runtime_file();
+
+// runtime_file with the executable and working directory given (either may
+// be unknown), for callers and tests that know them.
+std::filesystem::path runtime_file_from(const std::optional<std::filesystem::path>& executable,
+                                        const std::optional<std::filesystem::path>& working_directory);
+
+// {"coreHttpUrl": core.httpUrl + "/api/v1", "coreWsUrl": core.wsUrl + "/ws"}.
+Expected<OrderedJson> get_runtime_config();
+
+// {"runtimeFile": path, "descriptor": the whole document, keys sorted}.
+Expected<OrderedJson> get_runtime_diagnostics();
+
+}  // namespace tovena::kiosk
