@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Boots a demo installation in ./demo: the supervisor with the stand-in core.
-# Ctrl+C stops the whole stack.
+# Boots a demo installation in ./demo: the supervisor with the stand-in core
+# and the kiosk window as its ui. Without a display it all runs on a virtual
+# display (Xvfb). Ctrl+C stops the whole stack.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(cd "$repo/${1:-build}" && pwd)
@@ -12,11 +13,16 @@ cat > "$root/bin/core" <<CORE
 #!/bin/sh
 exec npm --prefix "$repo/devcore" start --silent
 CORE
-chmod +x "$root/bin/core"
+cat > "$root/bin/ui" <<UI
+#!/bin/sh
+exec "$build_dir/kiosk/tovena-kiosk"
+UI
+chmod +x "$root/bin/core" "$root/bin/ui"
 
 cat > "$root/data/config/launcher.env" <<ENV
 # Demo installation: every path follows the install root.
 TOVENA_CORE_COMMAND={{install_root}}/bin/core
+TOVENA_UI_COMMAND={{install_root}}/bin/ui
 TOVENA_SKIP_MIGRATIONS=1
 ENV
 
@@ -29,4 +35,4 @@ INFO
 
 cd "$root"
 export TOVENA_INSTALL_ROOT="$root"
-exec "$build_dir/supervisor/tovena-supervisor"
+exec "$repo/scripts/virtual-display.sh" --if-needed "$build_dir/supervisor/tovena-supervisor"
