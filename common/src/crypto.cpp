@@ -37,19 +37,9 @@ std::string sha256_hex(std::string_view bytes) {
 }
 
 Expected<std::string> sha256_file_hex(const std::filesystem::path& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return unexpected(errno_text(errno));
   Sha256 hash;
-  static thread_local char buffer[1 << 17];
-  for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return unexpected(errno_text(errno));
-    }
-    if (n == 0) break;
-    hash.update(std::string_view(buffer, static_cast<size_t>(n)));
-  }
+  if (auto read = read_file_chunks(path, [&](std::string_view piece) { hash.update(piece); }); !read)
+    return unexpected(read.error());
   return hash.finish_hex();
 }
 

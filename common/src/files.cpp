@@ -21,20 +21,25 @@ bool path_exists(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-Expected<std::string> read_file(const std::filesystem::path& path) {
+Status read_file_chunks(const std::filesystem::path& path, const std::function<void(std::string_view)>& sink) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return unexpected(errno_text(errno));
-  std::string content;
-  char buffer[65536];
+  static thread_local char buffer[1 << 17];
   for (;;) {
     ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
       return unexpected(errno_text(errno));
     }
-    if (n == 0) break;
-    content.append(buffer, static_cast<size_t>(n));
+    if (n == 0) return {};
+    sink(std::string_view(buffer, static_cast<size_t>(n)));
   }
+}
+
+Expected<std::string> read_file(const std::filesystem::path& path) {
+  std::string content;
+  if (auto read = read_file_chunks(path, [&](std::string_view piece) { content.append(piece); }); !read)
+    return unexpected(read.error());
   return content;
 }
 

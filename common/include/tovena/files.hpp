@@ -2,6 +2,7 @@
 // File helpers shared by both programs. Every descriptor opened here is
 // close-on-exec, so no child or script inherits it.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ std::string errno_text(int error_number);
 
 // True when the path's metadata can be read (the entry exists and is reachable).
 bool path_exists(const std::filesystem::path& path);
+
+// The file's bytes in pieces of up to 128 KiB; the error is the system's text.
+Status read_file_chunks(const std::filesystem::path& path, const std::function<void(std::string_view)>& sink);
 
 // Whole file as bytes; the error is the system's error text.
 Expected<std::string> read_file(const std::filesystem::path& path);
