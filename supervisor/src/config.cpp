@@ -14,12 +14,6 @@ namespace {
 
 const char* const kDefaultCoreCommand[] = {"pnpm", "--filter", "@tovena/server", "start"};
 
-std::optional<std::string> getenv_exact(const std::string& key) {
-  const char* value = std::getenv(key.c_str());
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
 // ASCII and Unicode white space as trimming and command splitting see it.
 size_t white_space_length(const std::string& text, size_t i) {
   unsigned char c = static_cast<unsigned char>(text[i]);
@@ -70,28 +64,6 @@ void replace_all(std::string& text, const std::string& pattern, const std::strin
 }
 
 }  // namespace
-
-std::optional<std::string> legacy_env_key(const std::string& key) {
-  if (key.rfind("TOVENA_", 0) == 0) return "PENDREL_" + key.substr(7);
-  if (key.rfind("VITE_TOVENA_", 0) == 0) return "VITE_PENDREL_" + key.substr(12);
-  return std::nullopt;
-}
-
-std::optional<std::string> env_raw(const std::string& key) {
-  if (auto value = getenv_exact(key)) return value;
-  if (auto legacy = legacy_env_key(key)) return getenv_exact(*legacy);
-  return std::nullopt;
-}
-
-std::optional<std::string> env_var(const std::string& key) {
-  auto value = getenv_exact(key);
-  if (value && is_valid_utf8(*value)) return value;
-  auto legacy = legacy_env_key(key);
-  if (!legacy) return std::nullopt;
-  auto fallback = getenv_exact(*legacy);
-  if (fallback && is_valid_utf8(*fallback)) return fallback;
-  return std::nullopt;
-}
 
 std::optional<uint64_t> parse_unsigned(const std::string& text) {
   size_t i = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "supervisor_error.hpp"
+#include "tovena/environment.hpp"
 
 namespace tovena::supervisor {
 
@@ -32,11 +33,6 @@ struct SupervisorConfig {
   static SupervisorConfig from_env();
 };
 
-std::optional<std::string> legacy_env_key(const std::string& key);
-// Raw bytes of the variable or of its legacy twin; set but empty counts as set.
-std::optional<std::string> env_raw(const std::string& key);
-// The variable when set and valid UTF-8, else its legacy twin under the same rule.
-std::optional<std::string> env_var(const std::string& key);
 uint64_t env_u64(const std::string& key, uint64_t fallback);
 uint64_t env_usize(const std::string& key);  // default 5
 std::optional<uint64_t> parse_unsigned(const std::string& text);

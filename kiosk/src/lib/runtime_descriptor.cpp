@@ -8,8 +8,8 @@ namespace tovena::kiosk {
 namespace fs = std::filesystem;
 
 fs::path runtime_file_from(const std::optional<fs::path>& executable, const std::optional<fs::path>& working_directory) {
-  if (auto file = env_os("TOVENA_RUNTIME_FILE")) return fs::path(*file);
-  if (auto dir = env_os("TOVENA_RUNTIME_DIR")) return fs::path(*dir) / "runtime.json";
+  if (auto file = env_raw("TOVENA_RUNTIME_FILE")) return fs::path(*file);
+  if (auto dir = env_raw("TOVENA_RUNTIME_DIR")) return fs::path(*dir) / "runtime.json";
   if (executable) {
     fs::path root = executable->parent_path();
     bool deep_enough = true;
