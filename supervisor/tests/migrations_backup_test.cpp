@@ -21,17 +21,10 @@ std::vector<std::string> names_in(const std::filesystem::path& dir) {
   return names;
 }
 
-// Leaves `rows` rows in a WAL-mode database whose write-ahead log is never
-// checkpointed, as after a crash of the program that wrote them.
 void write_rows_into_wal(const std::filesystem::path& path, int rows) {
-  auto writer = open_database(path);
-  ASSERT_TRUE(writer.exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"));
-  int persist = 1;
-  ASSERT_EQ(sqlite3_file_control(writer.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist), SQLITE_OK);
-  ASSERT_EQ(sqlite3_db_config(writer.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
-  ASSERT_TRUE(writer.exec("CREATE TABLE IF NOT EXISTS notes (id INTEGER PRIMARY KEY, body text)"));
-  for (int i = 0; i < rows; ++i)
-    ASSERT_TRUE(writer.exec("INSERT INTO notes (body) VALUES ('" + std::string(200, 'x') + "')"));
+  leave_in_write_ahead_log(path, "CREATE TABLE IF NOT EXISTS notes (id INTEGER PRIMARY KEY, body text);"
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                     std::to_string(rows) + ") INSERT INTO notes (body) SELECT hex(randomblob(100)) FROM n;");
 }
 
 // Makes every file write past `bytes` fail for as long as it lives.

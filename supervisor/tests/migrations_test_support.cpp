@@ -77,6 +77,16 @@ SqliteConnection open_database(const std::filesystem::path& path) {
   return std::move(*connection);
 }
 
+void leave_in_write_ahead_log(const std::filesystem::path& path, const std::string& script) {
+  auto writer = open_database(path);
+  ASSERT_TRUE(writer.exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"));
+  int persist = 1;
+  ASSERT_EQ(sqlite3_file_control(writer.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist), SQLITE_OK);
+  ASSERT_EQ(sqlite3_db_config(writer.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+  auto ran = writer.exec(script);
+  ASSERT_TRUE(ran) << ran.error().text;
+}
+
 std::vector<std::string> query_texts(SqliteConnection& connection, const std::string& sql) {
   auto statement = connection.prepare(sql);
   if (!statement) throw std::runtime_error(statement.error().text);

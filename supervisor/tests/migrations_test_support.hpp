@@ -52,6 +52,9 @@ class MigrationFolder {
 void write_text(const std::filesystem::path& path, const std::string& text);
 
 SqliteConnection open_database(const std::filesystem::path& path);
+// Runs `script` on a WAL-mode database and leaves its changes in the
+// write-ahead log, never checkpointed, as after a crash of their writer.
+void leave_in_write_ahead_log(const std::filesystem::path& path, const std::string& script);
 // One text column of every row, in order.
 std::vector<std::string> query_texts(SqliteConnection& connection, const std::string& sql);
 int64_t query_count(SqliteConnection& connection, const std::string& sql);
