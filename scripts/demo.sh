@@ -23,7 +23,7 @@ cat > "$root/data/config/launcher.env" <<ENV
 # Demo installation: every path follows the install root.
 TOVENA_CORE_COMMAND={{install_root}}/bin/core
 TOVENA_UI_COMMAND={{install_root}}/bin/ui
-TOVENA_SKIP_MIGRATIONS=1
+TOVENA_MIGRATIONS_DIR=$repo/devcore/drizzle
 ENV
 
 cat <<INFO

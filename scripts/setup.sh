@@ -34,7 +34,7 @@ fi
 
 # npm packages from the committed lock files; skipped while node_modules was
 # installed from the same lock file.
-for dir in web devcore bench; do
+for dir in web devcore bench supervisor/tests/drizzle-interop; do
   [ -f "$dir/package-lock.json" ] || continue
   want=$(sha256sum "$dir/package-lock.json" | cut -d' ' -f1)
   have=$(cat "$dir/node_modules/.tovena-lock-sha256" 2>/dev/null || true)

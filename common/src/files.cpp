@@ -81,18 +81,21 @@ size_t utf8_sequence_length(std::string_view s, size_t i) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size();) {
+size_t utf8_valid_up_to(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;
     }
     size_t n = utf8_sequence_length(bytes, i);
-    if (n == 0) return false;
+    if (n == 0) break;
     i += n;
   }
-  return true;
+  return i;
 }
+
+bool is_valid_utf8(std::string_view bytes) { return utf8_valid_up_to(bytes) == bytes.size(); }
 
 std::string to_utf8_lossy(std::string_view bytes) {
   std::string out;

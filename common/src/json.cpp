@@ -186,6 +186,18 @@ Expected<uint64_t> RecordReader::unsigned_integer(std::string_view member, uint6
   return **number;
 }
 
+Expected<int64_t> RecordReader::signed_integer(std::string_view member, std::string_view type) const {
+  auto* value = find(member);
+  if (value == nullptr) return unexpected(missing(member));
+  if (value->is_number_integer() && !value->is_number_unsigned()) return value->get<int64_t>();
+  if (value->is_number_unsigned() && value->get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX))
+    return static_cast<int64_t>(value->get<uint64_t>());
+  if (value->is_number_unsigned())
+    return unexpected("invalid value: integer `" + value->dump() + "`, expected " + std::string(type) +
+                      " for field `" + std::string(member) + "` of struct " + record_);
+  return unexpected(invalid(*value, type, member));
+}
+
 Expected<std::optional<uint64_t>> RecordReader::optional_unsigned(std::string_view member, uint64_t max,
                                                                   std::string_view type) const {
   auto* value = find(member);

@@ -21,17 +21,19 @@ TEST(Utf8, ValidationAndLossyRepair) {
     std::string bytes;
     bool valid;
     std::string lossy;
+    size_t valid_up_to;
   } cases[] = {
-      {"plain", true, "plain"},
-      {"gr\xC3\xBC\xC3\x9F", true, "gr\xC3\xBC\xC3\x9F"},
-      {"a\xFF" "b", false, "a\xEF\xBF\xBD" "b"},
-      {"\xC3", false, "\xEF\xBF\xBD"},
-      {"\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate is not UTF-8
-      {"\xF0\x9F\x98\x80", true, "\xF0\x9F\x98\x80"},
+      {"plain", true, "plain", 5},
+      {"gr\xC3\xBC\xC3\x9F", true, "gr\xC3\xBC\xC3\x9F", 6},
+      {"a\xFF" "b", false, "a\xEF\xBF\xBD" "b", 1},
+      {"\xC3", false, "\xEF\xBF\xBD", 0},
+      {"\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 0},  // a surrogate is not UTF-8
+      {"\xF0\x9F\x98\x80", true, "\xF0\x9F\x98\x80", 4},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << c.bytes;
     EXPECT_EQ(to_utf8_lossy(c.bytes), c.lossy) << c.bytes;
+    EXPECT_EQ(utf8_valid_up_to(c.bytes), c.valid_up_to) << c.bytes;
   }
 }
 

@@ -45,6 +45,18 @@ TEST(RecordReader, TypedMembers) {
   EXPECT_FALSE(negative->unsigned_integer("pid", UINT32_MAX, "u32"));
 }
 
+TEST(RecordReader, SignedIntegers) {
+  auto reader = RecordReader::parse(R"({"a": -5, "b": 9223372036854775807, "c": 9223372036854775808, "d": 1.5})",
+                                    "Entry", {"a", "b", "c", "d"});
+  ASSERT_TRUE(reader) << reader.error();
+  EXPECT_EQ(*reader->signed_integer("a", "i64"), -5);
+  EXPECT_EQ(*reader->signed_integer("b", "i64"), INT64_MAX);
+  EXPECT_EQ(reader->signed_integer("c", "i64").error(),
+            "invalid value: integer `9223372036854775808`, expected i64 for field `c` of struct Entry");
+  EXPECT_NE(reader->signed_integer("d", "i64").error().find("invalid type: floating point `1.5`"), std::string::npos);
+  EXPECT_EQ(reader->signed_integer("e", "i64").error(), "missing field `e`, expected struct Entry");
+}
+
 TEST(RecordReader, SequenceFormWhenAllowed) {
   auto reader = read(R"([7, "http://x"])", true);
   ASSERT_TRUE(reader) << reader.error();

@@ -39,6 +39,7 @@ TEST(Startup, CoreThatCannotBeSpawnedTakesTheFatalPath) {
       "bootstrap progress 23% Startbefehle werden geladen",
       "bootstrap progress 25% Vision-Modelle werden geprueft",
       "bootstrap progress 37% Datenbankpfad wird geprueft",
+      "bootstrap progress 39% Datenbank-Migration wird uebersprungen",
       "bootstrap progress 38% Shutdown-Handler wird registriert",
       "bootstrap progress 41% Runtime-Status wird geschrieben",
       "bootstrap progress 45% Core wird gestartet",

@@ -215,8 +215,10 @@ TEST(StandInCore, RunsBehindThePackageManagerAndLeavesNothingBehind) {
 
   // Output that is not UTF-8, or one line of 2 MiB, is recorded and the
   // capture goes on.
+  // The two streams have writers of their own, so neither waits for the other.
   run.wait_runtime([&](const OrderedJson&) {
-    return testing::read_all(run.root() / "logs/core.err.log.jsonl").find("plain text on standard error") != std::string::npos;
+    return testing::read_all(run.root() / "logs/core.err.log.jsonl").find("plain text on standard error") != std::string::npos &&
+           testing::read_all(run.root() / "logs/core.log.jsonl").find(std::string(1 << 20, 'x')) != std::string::npos;
   });
   auto out = testing::read_all(run.root() / "logs/core.log.jsonl");
   EXPECT_NE(out.find("bad \xEF\xBF\xBD\xEF\xBF\xBD utf"), std::string::npos);

@@ -27,6 +27,9 @@ Expected<std::string> read_text_file(const std::filesystem::path& path);
 
 bool is_valid_utf8(std::string_view bytes);
 
+// Length of the longest prefix that is valid UTF-8.
+size_t utf8_valid_up_to(std::string_view bytes);
+
 // Replaces every invalid UTF-8 sequence by U+FFFD.
 std::string to_utf8_lossy(std::string_view bytes);
 

@@ -47,6 +47,7 @@ class RecordReader {
   Expected<std::string> string_or(std::string_view member, std::string fallback) const;
   Expected<bool> boolean_or(std::string_view member, bool fallback) const;
   Expected<uint64_t> unsigned_integer(std::string_view member, uint64_t max, std::string_view type) const;
+  Expected<int64_t> signed_integer(std::string_view member, std::string_view type) const;
   Expected<std::optional<uint64_t>> optional_unsigned(std::string_view member, uint64_t max,
                                                       std::string_view type) const;
   Expected<std::vector<std::string>> string_list_or_empty(std::string_view member) const;
