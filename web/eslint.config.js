@@ -4,8 +4,9 @@ import reactHooks from "eslint-plugin-react-hooks";
 import globals from "globals";
 import tseslint from "typescript-eslint";
 
-// Globals that exist in the web view but not on Node: the contract may use
-// none of them, because the stand-in core runs the same schemas on Node.
+// Globals that exist in the web view but not on Node: the contract and the
+// core client may use none of them, because the stand-in core and its live
+// test run them on Node.
 const browserOnlyGlobals = Object.keys(globals.browser).filter(
   (name) => !(name in globals.node) && !(name in globals.es2021),
 );
@@ -22,12 +23,12 @@ export default defineConfig([
     },
   },
   {
-    files: ["src/contract/**/*.ts"],
+    files: ["src/contract/**/*.ts", "src/api/**/*.ts"],
     rules: {
       "no-restricted-globals": ["error", ...browserOnlyGlobals],
       "no-restricted-syntax": [
         "error",
-        { selector: "MetaProperty[meta.name='import']", message: "The contract must not depend on the bundler." },
+        { selector: "MetaProperty[meta.name='import']", message: "The contract and the core client must not depend on the bundler." },
       ],
     },
   },

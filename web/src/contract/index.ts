@@ -13,3 +13,4 @@ export * from "./system.js";
 export * from "./widget-settings.js";
 export * from "./widget-data.js";
 export * from "./dashboards.js";
+export * from "./events.js";

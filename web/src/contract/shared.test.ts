@@ -15,6 +15,7 @@ import { Task } from "./tasks.js";
 import { type ContractRow, runContractTable } from "./testing/table.js";
 import { samplePersonalDashboard, sampleProfile, sampleTask, sampleUser } from "./testing/samples.js";
 import { PersonalDashboard } from "./dashboards.js";
+import { EventEnvelope } from "./events.js";
 
 const bareUser = {
   id: "u1",
@@ -163,5 +164,23 @@ describe("shared records", () => {
     ],
     ["health report", HealthReport, health, true, health],
     ["health report of another service", HealthReport, { ...health, service: "other-server" }, false, "service"],
+  ] satisfies ContractRow[]);
+});
+
+const event = {
+  id: "evt-1",
+  name: "task.completed",
+  occurredAt: "2024-03-04T07:30:00.000Z",
+  familyId: "f1",
+  payload: { taskId: "task-1" },
+};
+
+describe("event envelope", () => {
+  runContractTable([
+    ["event without actor and correlation", EventEnvelope, event, true, event],
+    ["event of the system, outside any family", EventEnvelope, { ...event, familyId: null, actorUserId: null }, true],
+    ["event without id", EventEnvelope, { ...event, id: undefined }, false, "id"],
+    ["event name of 121 characters", EventEnvelope, { ...event, name: "x".repeat(121) }, false, "name"],
+    ["event without family key", EventEnvelope, { ...event, familyId: undefined }, false, "familyId"],
   ] satisfies ContractRow[]);
 });
