@@ -1,5 +1,4 @@
-import { spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -8,41 +7,14 @@ import { afterEach, describe, expect, it } from 'vitest';
 
 import { readConfig } from '../src/config.ts';
 import { writeApplyUpdateRequest, writeShutdownRequest } from '../src/systemRequests.ts';
+import { killCores, readyRecord, startCore } from './support/process.ts';
 
-const children: ChildProcess[] = [];
-afterEach(() => {
-  for (const child of children.splice(0)) child.kill('SIGKILL');
-});
-
-function startCore(env: Record<string, string>) {
-  const dir = mkdtempSync(join(tmpdir(), 'devcore-'));
-  const readyFile = join(dir, 'core.ready.json');
-  const child = spawn(process.execPath, ['--import', 'tsx', 'src/main.ts'], {
-    cwd: join(import.meta.dirname, '..'),
-    env: { ...process.env, TOVENA_PORT: '0', TOVENA_CORE_READY_FILE: readyFile, TOVENA_RUNTIME_DIR: dir, ...env },
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  children.push(child);
-  let stdout = Buffer.alloc(0);
-  child.stdout!.on('data', (chunk: Buffer) => (stdout = Buffer.concat([stdout, chunk])));
-  const exited = new Promise<number | null>((resolve) => child.on('exit', (code) => resolve(code)));
-  return { dir, readyFile, child, exited, stdout: () => stdout };
-}
-
-async function until<T>(probe: () => T | undefined, limitMs = 15000): Promise<T> {
-  const deadline = Date.now() + limitMs;
-  for (;;) {
-    const value = probe();
-    if (value !== undefined) return value;
-    if (Date.now() > deadline) throw new Error('condition not met in time');
-    await new Promise((r) => setTimeout(r, 25));
-  }
-}
+afterEach(killCores);
 
 describe('devcore process', () => {
   it('writes the ready record whole and answers health on the loopback address', async () => {
     const core = startCore({});
-    const ready = await until(() => (existsSync(core.readyFile) ? JSON.parse(readFileSync(core.readyFile, 'utf8')) : undefined));
+    const ready = await readyRecord(core);
     expect(Object.keys(ready)).toEqual(['pid', 'httpUrl', 'wsUrl', 'port', 'version']);
     expect(ready.pid).toBe(core.child.pid);
     expect(ready.httpUrl).toBe(`http://127.0.0.1:${ready.port}`);
@@ -55,7 +27,7 @@ describe('devcore process', () => {
   it('honours the test switches: late readiness, failing health, exit status', async () => {
     const core = startCore({ DEVCORE_READY_DELAY_MS: '300', DEVCORE_UNHEALTHY_MS: '1500', DEVCORE_EXIT_AFTER_MS: '2500', DEVCORE_EXIT_STATUS: '7' });
     const started = Date.now();
-    const ready = await until(() => (existsSync(core.readyFile) ? JSON.parse(readFileSync(core.readyFile, 'utf8')) : undefined));
+    const ready = await readyRecord(core);
     expect(Date.now() - started).toBeGreaterThanOrEqual(250);
     const statuses: number[] = [];
     while (statuses.at(-1) !== 200) {
@@ -80,7 +52,7 @@ describe('devcore process', () => {
     const taken = (blocker.address() as { port: number }).port;
     try {
       const core = startCore({ TOVENA_PORT: String(taken) });
-      const ready = await until(() => (existsSync(core.readyFile) ? JSON.parse(readFileSync(core.readyFile, 'utf8')) : undefined));
+      const ready = await readyRecord(core);
       expect(ready.port).not.toBe(taken);
       const fixed = startCore({ TOVENA_PORT: String(taken), TOVENA_PORT_MODE: 'fixed' });
       expect(await fixed.exited).not.toBe(0);

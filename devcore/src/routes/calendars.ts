@@ -1,0 +1,254 @@
+// Calendars and their events.
+import type { App } from "../app.ts";
+import { hasAnyPermission, hasPermission, requireAnyPermission } from "../auth/permissions.ts";
+import { CalendarEventInput, CalendarEventPatch, CalendarInput, CalendarPatch, type Calendar } from "../contract.ts";
+import { accessList, eventsBetween, eventView, granted, mayChangeEvents } from "../domain/calendars.ts";
+import type { RequestContext } from "../http/context.ts";
+import { ApiError, conflict, forbidden, notFound } from "../http/errors.ts";
+import { data, list } from "../http/reply.ts";
+import type { Router } from "../http/router.ts";
+import type { StoredEvent, StoredUser } from "../store/state.ts";
+import { newId } from "../time.ts";
+
+// The body of a replacement takes the shape of a calendar change's access member.
+const AccessBody = CalendarPatch.pick({ access: true }).required();
+
+function instant(text: string | null, name: string): number | null {
+  if (text === null) return null;
+  const value = Date.parse(text);
+  if (Number.isNaN(value)) throw new ApiError(400, "VALIDATION_ERROR", `${name} is not a date`);
+  return value;
+}
+
+export function registerCalendarRoutes(router: Router, app: App): void {
+  const findCalendar = (id: string) => {
+    const calendar = app.state.calendars.find((candidate) => candidate.id === id);
+    if (!calendar) throw notFound("Calendar");
+    return calendar;
+  };
+  const findEvent = (ctx: RequestContext) => {
+    const event = app.state.events.find((candidate) => candidate.id === ctx.param("eventId") && candidate.deletedAt === null);
+    if (!event) throw notFound("Event");
+    return event;
+  };
+  const mayManage = (user: StoredUser, calendar: Calendar, own: "calendar.editOwn" | "calendar.deleteOwn", all: "calendar.editAll" | "calendar.deleteAll") => {
+    const right = own === "calendar.editOwn" ? "canEdit" : "canDelete";
+    if (hasAnyPermission(user, ["admin.calendar", all])) return;
+    if (hasPermission(user, own) && granted(calendar, user, right)) return;
+    throw forbidden(`Missing permission: ${all}`);
+  };
+  const calendarChanged = (ctx: RequestContext, calendar: Calendar, event: string) => {
+    calendar.updatedAt = app.now().toISOString();
+    ctx.emit(event, { calendarId: calendar.id });
+    return data(calendar);
+  };
+
+  router.get("/calendars", () => list(app.state.calendars));
+  router.get("/calendars/:calendarId", (ctx) => data(findCalendar(ctx.param("calendarId"))));
+
+  router.post("/calendars", (ctx) => {
+    const { user } = ctx.session();
+    requireAnyPermission(user, "admin.calendar", "calendar.create");
+    const input = ctx.input(CalendarInput);
+    for (const entry of input.access) app.user(entry.userId);
+    if (input.calendarAccountId && !app.state.calendarAccounts.some((a) => a.id === input.calendarAccountId)) {
+      throw notFound("Calendar account");
+    }
+    const now = app.now().toISOString();
+    const id = newId("cal");
+    const calendar: Calendar = {
+      id,
+      familyId: app.family().id,
+      name: input.name,
+      color: input.color,
+      provider: input.provider,
+      externalId: input.externalId ?? null,
+      calendarAccountId: input.calendarAccountId ?? null,
+      readOnly: input.readOnly,
+      selected: input.selected,
+      active: input.active,
+      isFamilyCalendar: input.isFamilyCalendar,
+      syncStatus: "SYNCED",
+      lastSyncAt: null,
+      lastSyncError: null,
+      accountStatus: input.calendarAccountId ? "CONNECTED" : null,
+      createdAt: now,
+      updatedAt: now,
+      access: accessList(id, input.access),
+    };
+    app.state.calendars.push(calendar);
+    app.audit(user, "CALENDAR_CREATED", "CALENDAR", id, { name: calendar.name });
+    return calendarChanged(ctx, calendar, "calendar.created");
+  });
+
+  router.patch("/calendars/:calendarId", (ctx) => {
+    const { user } = ctx.session();
+    const calendar = findCalendar(ctx.param("calendarId"));
+    mayManage(user, calendar, "calendar.editOwn", "calendar.editAll");
+    const { access, ...patch } = ctx.input(CalendarPatch);
+    Object.assign(calendar, patch);
+    if (access !== undefined) {
+      for (const entry of access) app.user(entry.userId);
+      calendar.access = accessList(calendar.id, access);
+      app.audit(user, "CALENDAR_ACCESS_UPDATED", "CALENDAR", calendar.id);
+    }
+    app.audit(user, "CALENDAR_UPDATED", "CALENDAR", calendar.id, { fields: Object.keys(patch) });
+    return calendarChanged(ctx, calendar, "calendar.updated");
+  });
+
+  router.delete("/calendars/:calendarId", (ctx) => {
+    const { user } = ctx.session();
+    const calendar = findCalendar(ctx.param("calendarId"));
+    mayManage(user, calendar, "calendar.deleteOwn", "calendar.deleteAll");
+    app.state.calendars = app.state.calendars.filter((candidate) => candidate.id !== calendar.id);
+    app.state.events = app.state.events.filter((event) => event.calendarId !== calendar.id);
+    app.audit(user, "CALENDAR_DELETED", "CALENDAR", calendar.id, { name: calendar.name });
+    return calendarChanged(ctx, calendar, "calendar.deleted");
+  });
+
+  router.put("/calendars/:calendarId/access", (ctx) => {
+    const { user } = ctx.session();
+    requireAnyPermission(user, "admin.calendar");
+    const calendar = findCalendar(ctx.param("calendarId"));
+    const { access } = ctx.input(AccessBody);
+    for (const entry of access) app.user(entry.userId);
+    calendar.access = accessList(calendar.id, access);
+    calendar.updatedAt = app.now().toISOString();
+    app.audit(user, "CALENDAR_ACCESS_UPDATED", "CALENDAR", calendar.id);
+    ctx.emit("calendar.access.updated", { calendarId: calendar.id });
+    return list(calendar.access);
+  });
+
+  router.post("/calendars/:calendarId/sync", (ctx) => {
+    const { user } = ctx.session();
+    requireAnyPermission(user, "admin.calendar", "calendar.google");
+    const calendar = findCalendar(ctx.param("calendarId"));
+    const now = app.now().toISOString();
+    ctx.emit("calendar.sync.started", { calendarId: calendar.id });
+    app.audit(user, "CALENDAR_SYNC_STARTED", "CALENDAR", calendar.id);
+    if (calendar.provider !== "LOCAL") {
+      app.state.syncJobs.unshift({
+        id: newId("sync"),
+        familyId: calendar.familyId,
+        provider: calendar.provider,
+        entityType: "CALENDAR",
+        entityId: calendar.id,
+        entityName: calendar.name,
+        operation: "SYNC",
+        payloadJson: null,
+        status: "DONE",
+        attempts: 1,
+        startedAt: now,
+        completedAt: now,
+        nextRetryAt: null,
+        errorCategory: null,
+        lastError: null,
+        createdAt: now,
+        updatedAt: now,
+      });
+    }
+    calendar.lastSyncAt = now;
+    calendar.lastSyncError = null;
+    calendar.syncStatus = "SYNCED";
+    return calendarChanged(ctx, calendar, "calendar.sync.completed");
+  });
+
+  router.get("/calendar/events", (ctx) => {
+    const q = ctx.query;
+    const calendarId = q.get("calendarId");
+    const userId = q.get("userId");
+    const familyOnly = q.get("familyOnly") === "true";
+    const limit = q.get("limit") === null ? Infinity : Number(q.get("limit"));
+    if (!(limit >= 0)) throw new ApiError(400, "VALIDATION_ERROR", "limit is not a number");
+    const events = eventsBetween(app.state, instant(q.get("from"), "from"), instant(q.get("to"), "to"))
+      .filter((event) => calendarId === null || event.calendarId === calendarId)
+      .filter((event) => !familyOnly || app.state.calendars.some((c) => c.id === event.calendarId && c.isFamilyCalendar))
+      .filter((event) => userId === null || event.participants.some((p) => p.userId === userId))
+      .slice(0, limit);
+    return list(events.map((event) => eventView(app.state, event)));
+  });
+
+  const participants = (eventId: string, userIds: string[]) => {
+    for (const id of userIds) app.user(id);
+    return [...new Set(userIds)].map((userId) => ({ id: newId("part"), calendarEventId: eventId, userId, role: "PARTICIPANT" as const }));
+  };
+  const requireWritable = (calendar: Calendar) => {
+    if (calendar.readOnly) throw conflict("CALENDAR_READ_ONLY", "The calendar is read-only");
+  };
+  const checkRange = (startAt: string, endAt: string) => {
+    if (Date.parse(endAt) < Date.parse(startAt)) throw new ApiError(400, "VALIDATION_ERROR", "endAt lies before startAt");
+  };
+
+  router.post("/calendar/events", (ctx) => {
+    const { user } = ctx.session();
+    const input = ctx.input(CalendarEventInput);
+    const calendar = findCalendar(input.calendarId);
+    if (!mayChangeEvents(calendar, user, "canCreate")) throw forbidden("No right to add events to this calendar");
+    requireWritable(calendar);
+    checkRange(input.startAt, input.endAt);
+    const now = app.now().toISOString();
+    const id = newId("evt");
+    const event: StoredEvent = {
+      id,
+      familyId: calendar.familyId,
+      calendarId: calendar.id,
+      provider: calendar.provider,
+      externalId: null,
+      title: input.title,
+      description: input.description ?? null,
+      startAt: input.startAt,
+      endAt: input.endAt,
+      allDay: input.allDay,
+      location: input.location ?? null,
+      source: calendar.provider,
+      syncStatus: "SYNCED",
+      externalUpdatedAt: null,
+      recurringEventId: null,
+      originalStartAt: null,
+      recurrenceRule: null,
+      recurrenceInstanceType: "SINGLE",
+      deletedAt: null,
+      conflict: null,
+      createdAt: now,
+      updatedAt: now,
+      version: 1,
+      participants: participants(id, [...input.participantUserIds, ...(input.assignedUserIds ?? [])]),
+    };
+    app.state.events.push(event);
+    app.audit(user, "CALENDAR_EVENT_CREATED", "CALENDAR_EVENT", id, { title: event.title });
+    ctx.emit("calendar.event.created", { eventId: id, calendarId: calendar.id });
+    return data(eventView(app.state, event));
+  });
+
+  router.patch("/calendar/events/:eventId", (ctx) => {
+    const { user } = ctx.session();
+    const event = findEvent(ctx);
+    const calendar = findCalendar(event.calendarId);
+    if (!mayChangeEvents(calendar, user, "canEdit")) throw forbidden("No right to change events of this calendar");
+    requireWritable(calendar);
+    const { recurrenceEditScope, participantUserIds, ...patch } = ctx.input(CalendarEventPatch);
+    Object.assign(event, patch);
+    if (participantUserIds !== undefined) event.participants = participants(event.id, participantUserIds);
+    checkRange(event.startAt, event.endAt);
+    event.version += 1;
+    event.updatedAt = app.now().toISOString();
+    app.audit(user, "CALENDAR_EVENT_UPDATED", "CALENDAR_EVENT", event.id, { scope: recurrenceEditScope });
+    ctx.emit("calendar.event.updated", { eventId: event.id, calendarId: calendar.id });
+    return data(eventView(app.state, event));
+  });
+
+  router.delete("/calendar/events/:eventId", (ctx) => {
+    const { user } = ctx.session();
+    const event = findEvent(ctx);
+    const calendar = findCalendar(event.calendarId);
+    if (!mayChangeEvents(calendar, user, "canDelete")) throw forbidden("No right to delete events of this calendar");
+    requireWritable(calendar);
+    const scope = ctx.query.get("recurrenceEditScope") ?? "THIS_INSTANCE";
+    if (scope !== "THIS_INSTANCE" && scope !== "SERIES") throw new ApiError(400, "VALIDATION_ERROR", "Unknown recurrenceEditScope");
+    event.deletedAt = app.now().toISOString();
+    event.updatedAt = event.deletedAt;
+    app.audit(user, "CALENDAR_EVENT_DELETED", "CALENDAR_EVENT", event.id, { title: event.title, scope });
+    ctx.emit("calendar.event.deleted", { eventId: event.id, calendarId: calendar.id });
+    return data(eventView(app.state, event));
+  });
+}

@@ -1,0 +1,163 @@
+// External connections. The stand-in core talks to no school or library
+// service; passwords and keys are never kept, only whether one was given.
+import { createHash } from "node:crypto";
+
+import type { App } from "../app.ts";
+import { requireAnyPermission } from "../auth/permissions.ts";
+import {
+  IntegrationInput,
+  IntegrationPatch,
+  LmscloudConfig,
+  PcaKantineClientIdInput,
+  PcaKantineConfig,
+  WebuntisConfig,
+  type Integration,
+  type IntegrationTestResult,
+  type IntegrationType,
+} from "../contract.ts";
+import type { RequestContext } from "../http/context.ts";
+import { notFound, validationFailed } from "../http/errors.ts";
+import { data, list } from "../http/reply.ts";
+import type { Router } from "../http/router.ts";
+import { newId } from "../time.ts";
+
+const CONFIGS = { webuntis: WebuntisConfig, lmscloud: LmscloudConfig, pca_kantine: PcaKantineConfig } as const;
+
+function checkedConfig(type: IntegrationType, config: unknown) {
+  const parsed = CONFIGS[type].safeParse(config);
+  if (!parsed.success) throw validationFailed(parsed.error);
+  return parsed.data as Record<string, unknown>;
+}
+
+/** The connection's own fields from a checked configuration; secrets become flags. */
+function fieldsOf(type: IntegrationType, config: Record<string, unknown>, previous?: Integration): Record<string, unknown> {
+  const text = (key: string) => (typeof config[key] === "string" && config[key] !== "" ? (config[key] as string) : null);
+  const hasPassword = config.password !== undefined || (previous?.hasPassword ?? false);
+  switch (type) {
+    case "webuntis": {
+      const keptKey = previous?.type === "webuntis" ? previous.hasMobileKey : false;
+      return {
+        name: config.name,
+        hasPassword,
+        schoolUrl: config.schoolUrl,
+        school: config.school,
+        username: config.username,
+        hasMobileKey: config.clearMobileKey === true ? false : config.mobileKey !== undefined || keptKey,
+        className: previous?.type === "webuntis" ? previous.className : null,
+      };
+    }
+    case "lmscloud":
+      return { name: config.name, hasPassword, portalUrl: config.portalUrl, login: config.login };
+    case "pca_kantine":
+      return {
+        name: config.name,
+        hasPassword,
+        schoolNumber: text("schoolNumber"),
+        portalUrl: text("portalUrl"),
+        clientId: (config.clientId as number | undefined) ?? null,
+        username: config.username,
+      };
+  }
+}
+
+export function registerIntegrationRoutes(router: Router, app: App): void {
+  const manager = (ctx: RequestContext) => {
+    const { user } = ctx.session();
+    requireAnyPermission(user, "admin.integrations");
+    return user;
+  };
+  const usage = (id: string) =>
+    app.state.layouts
+      .flatMap((layout) => layout.widgets)
+      .filter((w) => w.settings.connectionId === id || [w.settings.accountIds, w.settings.integrationIds].some((ids) => Array.isArray(ids) && ids.includes(id)))
+      .length;
+  const view = (integration: Integration): Integration => ({ ...integration, widgetUsageCount: usage(integration.id) });
+  const find = (ctx: RequestContext) => {
+    const integration = app.state.integrations.find((candidate) => candidate.id === ctx.param("integrationId"));
+    if (!integration) throw notFound("Integration");
+    return integration;
+  };
+
+  router.get("/integrations", (ctx) => {
+    manager(ctx);
+    return list(app.state.integrations.map(view));
+  });
+
+  router.post("/integrations", (ctx) => {
+    const actor = manager(ctx);
+    const input = ctx.input(IntegrationInput);
+    const config = checkedConfig(input.type, input.config);
+    const at = app.now().toISOString();
+    const integration = {
+      id: newId("int"),
+      type: input.type,
+      status: "UNTESTED",
+      lastFetchedAt: null,
+      lastError: null,
+      widgetUsageCount: 0,
+      createdAt: at,
+      updatedAt: at,
+      ...fieldsOf(input.type, config),
+    } as Integration;
+    app.state.integrations.push(integration);
+    app.audit(actor, "INTEGRATION_CREATED", "INTEGRATION", integration.id, { type: integration.type });
+    ctx.emit("integration.created", { integrationId: integration.id });
+    return data(view(integration));
+  });
+
+  router.patch("/integrations/:integrationId", (ctx) => {
+    const actor = manager(ctx);
+    const integration = find(ctx);
+    const patch = ctx.input(IntegrationPatch);
+    if (patch.config !== undefined) Object.assign(integration, fieldsOf(integration.type, checkedConfig(integration.type, patch.config), integration));
+    if (patch.name !== undefined) integration.name = patch.name;
+    integration.status = "UNTESTED";
+    integration.updatedAt = app.now().toISOString();
+    app.audit(actor, "INTEGRATION_UPDATED", "INTEGRATION", integration.id, { fields: Object.keys(patch) });
+    ctx.emit("integration.updated", { integrationId: integration.id });
+    return data(view(integration));
+  });
+
+  router.delete("/integrations/:integrationId", (ctx) => {
+    const actor = manager(ctx);
+    const integration = find(ctx);
+    const removal = { id: integration.id, widgetUsageCount: usage(integration.id) };
+    app.state.integrations = app.state.integrations.filter((candidate) => candidate.id !== integration.id);
+    app.audit(actor, "INTEGRATION_DELETED", "INTEGRATION", integration.id, { type: integration.type });
+    ctx.emit("integration.deleted", { integrationId: integration.id });
+    return data(removal);
+  });
+
+  router.post("/integrations/:integrationId/test", (ctx) => {
+    manager(ctx);
+    const integration = find(ctx);
+    integration.status = "OK";
+    integration.lastError = null;
+    integration.lastFetchedAt = app.now().toISOString();
+    const loans = app.state.libraryLoans.filter((loan) => loan.accountId === integration.id).length;
+    const meals = app.state.canteenBookings.filter((booking) => booking.integrationId === integration.id);
+    const result: IntegrationTestResult =
+      integration.type === "webuntis"
+        ? { ok: true, personResolved: true, lessonCount: 25, error: null }
+        : integration.type === "lmscloud"
+          ? { ok: true, loanCount: loans, error: null }
+          : {
+              ok: true,
+              orderedMealCount: meals.length,
+              orderedMeals: meals.map((meal) => ({ date: meal.date, title: meal.title, childName: null })),
+              username: integration.username,
+              firstName: null,
+              lastName: null,
+              error: null,
+            };
+    return data(result);
+  });
+
+  router.post("/integrations/pca-kantine/client-id", (ctx) => {
+    manager(ctx);
+    const { schoolNumber } = ctx.input(PcaKantineClientIdInput);
+    // The same school number always yields the same made-up client.
+    const clientId = 1000 + (createHash("sha256").update(schoolNumber).digest().readUInt16BE(0) % 9000);
+    return data({ schoolNumber, clientId, agencyName: `Schulverpflegung ${schoolNumber}`, clientDomain: null });
+  });
+}

@@ -1,0 +1,126 @@
+// The installation's log records and the audit log, page by page. The
+// cursor is the offset of the next page.
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+
+import type { App } from "../app.ts";
+import { requireAnyPermission } from "../auth/permissions.ts";
+import { AuditLogQuery, SystemLogEntry, SystemLogQuery, type AuditAction, type AuditActionGroup } from "../contract.ts";
+import { validationFailed } from "../http/errors.ts";
+import { page } from "../http/reply.ts";
+import type { Router } from "../http/router.ts";
+
+const DEFAULT_SEVERITIES = ["info", "warn", "error"];
+
+// The area of an action, for the audit page's filter.
+const GROUP_PREFIXES: Array<[string, AuditActionGroup]> = [
+  ["TASK_", "TASKS"],
+  ["ROUTINE_", "ROUTINES"],
+  ["CALENDAR_", "CALENDAR"],
+  ["TIMETABLE_", "TIMETABLES"],
+  ["USER_", "PEOPLE"],
+  ["BACKUP_", "SYSTEM"],
+  ["RUNTIME_", "SYSTEM"],
+  ["INTEGRATION_", "SYNC"],
+  ["SYNC_", "SYNC"],
+  ["PARENT_", "AUTH"],
+  ["PASSKEY_", "AUTH"],
+  ["DASHBOARD_", "DASHBOARD"],
+  ["WIDGET_", "DASHBOARD"],
+  ["NOTE_", "NOTES"],
+  ["FACE_", "VISION"],
+  ["VISION_", "VISION"],
+  ["CAMERA_", "VISION"],
+];
+
+export function actionGroup(action: AuditAction): AuditActionGroup {
+  return GROUP_PREFIXES.find(([prefix]) => action.startsWith(prefix))?.[1] ?? "SYSTEM";
+}
+
+/** Every record of the log directory's JSON Lines files that fits the contract. */
+function readLogDir(dir: string) {
+  if (!existsSync(dir)) return [];
+  const records = [];
+  for (const file of readdirSync(dir).filter((name) => name.endsWith(".jsonl")).sort()) {
+    const lines = readFileSync(join(dir, file), "utf8").split("\n");
+    for (let i = 0; i < lines.length; i++) {
+      if (lines[i].trim() === "") continue;
+      try {
+        const parsed = SystemLogEntry.safeParse({ ...JSON.parse(lines[i]), id: `${file}:${i + 1}` });
+        if (parsed.success) records.push(parsed.data);
+      } catch {
+        // A line cut by a rotation or a crash is skipped.
+      }
+    }
+  }
+  return records;
+}
+
+function offset(cursor: string | undefined): number {
+  const value = cursor === undefined ? 0 : Number(cursor);
+  return Number.isInteger(value) && value >= 0 ? value : 0;
+}
+
+function slice<T>(items: T[], cursor: string | undefined, limit: number) {
+  const start = offset(cursor);
+  const end = start + limit;
+  return page(items.slice(start, end), items.length, end < items.length ? String(end) : null);
+}
+
+export function registerLogRoutes(router: Router, app: App): void {
+  router.get("/system-logs", (ctx) => {
+    requireAnyPermission(ctx.session().user, "admin.systemLogs");
+    const q = ctx.query;
+    const many = (key: string) => {
+      const values = q.getAll(key);
+      return values.length === 0 ? undefined : values.length === 1 ? values[0] : values;
+    };
+    const parsed = SystemLogQuery.safeParse({
+      component: many("component"),
+      severity: many("severity"),
+      query: q.get("query") ?? undefined,
+      from: q.get("from") ?? undefined,
+      to: q.get("to") ?? undefined,
+      limit: q.get("limit") ?? undefined,
+      cursor: q.get("cursor") ?? undefined,
+    });
+    if (!parsed.success) throw validationFailed(parsed.error);
+    const query = parsed.data;
+    const components = query.component === undefined ? undefined : [query.component].flat();
+    const severities = query.severity === undefined ? DEFAULT_SEVERITIES : [query.severity].flat();
+    const text = query.query?.toLocaleLowerCase("de");
+    const source = app.config.logDir ? readLogDir(app.config.logDir) : app.state.systemLogs;
+    const records = source
+      .filter((r) => (components === undefined || components.includes(r.component)) && severities.includes(r.severity))
+      .filter((r) => (query.from === undefined || Date.parse(r.timestamp) >= Date.parse(query.from)) && (query.to === undefined || Date.parse(r.timestamp) <= Date.parse(query.to)))
+      .filter((r) => text === undefined || `${r.message} ${JSON.stringify(r.fields)}`.toLocaleLowerCase("de").includes(text))
+      .sort((a, b) => Date.parse(b.timestamp) - Date.parse(a.timestamp));
+    return slice(records, query.cursor, query.limit ?? 200);
+  });
+
+  router.get("/audit-logs", (ctx) => {
+    requireAnyPermission(ctx.session().user, "admin.audit");
+    const q = ctx.query;
+    const given = (key: string) => q.get(key) ?? undefined;
+    const parsed = AuditLogQuery.safeParse({
+      actorUserId: given("actorUserId"),
+      entityType: given("entityType"),
+      actionGroup: given("actionGroup"),
+      action: given("action"),
+      from: given("from"),
+      to: given("to"),
+      limit: given("limit"),
+      cursor: given("cursor"),
+    });
+    if (!parsed.success) throw validationFailed(parsed.error);
+    const query = parsed.data;
+    // "SYSTEM" names the entries without a person.
+    const actor = query.actorUserId === "SYSTEM" ? null : query.actorUserId;
+    const entries = app.state.auditLogs
+      .filter((e) => query.actorUserId === undefined || e.actorUserId === actor)
+      .filter((e) => (query.entityType === undefined || e.entityType === query.entityType) && (query.action === undefined || e.action === query.action))
+      .filter((e) => query.actionGroup === undefined || actionGroup(e.action) === query.actionGroup)
+      .filter((e) => (query.from === undefined || Date.parse(e.createdAt) >= Date.parse(query.from)) && (query.to === undefined || Date.parse(e.createdAt) <= Date.parse(query.to)));
+    return slice(entries, query.cursor, query.limit ?? 50);
+  });
+}

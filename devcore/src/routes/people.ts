@@ -1,0 +1,134 @@
+// Family set-up, profiles and people.
+import type { App } from "../app.ts";
+import { requireAnyPermission, requireSelfOr } from "../auth/permissions.ts";
+import { hashPin } from "../auth/secrets.ts";
+import { endSessionsOf } from "../auth/sessions.ts";
+import {
+  CreateUserInput,
+  FamilySetupInput,
+  UpdateUserInput,
+  UserPinInput,
+  UserPresentationInput,
+  type PermissionKey,
+} from "../contract.ts";
+import { activeUsers, profileView, userView } from "../domain/people.ts";
+import { conflict } from "../http/errors.ts";
+import { data, list } from "../http/reply.ts";
+import type { Router } from "../http/router.ts";
+import type { StoredUser } from "../store/state.ts";
+import { newId } from "../time.ts";
+
+// The first parent may do everything, stopping and restarting included.
+export const FIRST_PARENT_PERMISSIONS: PermissionKey[] = ["admin", "admin.runtimeShutdown", "admin.runtimeRestart"];
+
+export function registerPeopleRoutes(router: Router, app: App): void {
+  router.get("/setup/status", () => data({ hasFamily: app.state.family !== null, family: app.state.family }));
+
+  router.post("/setup/family", (ctx) => {
+    if (app.state.family) throw conflict("FAMILY_ALREADY_SET_UP", "The family has already been set up");
+    const input = ctx.input(FamilySetupInput);
+    const family = { id: newId("fam"), name: input.familyName, timezone: input.timezone, locale: input.locale };
+    const parent: StoredUser = {
+      id: newId("user"),
+      familyId: family.id,
+      displayName: input.parentDisplayName,
+      role: "PARENT",
+      avatar: null,
+      color: null,
+      theme: "SYSTEM",
+      backgroundColor: null,
+      active: true,
+      permissions: [...FIRST_PARENT_PERMISSIONS],
+      pinConfigured: true,
+      pinHash: hashPin(input.parentPin),
+    };
+    app.state.family = family;
+    app.state.users.push(parent);
+    app.audit(parent, "USER_CREATED", "USER", parent.id, { role: "PARENT" });
+    ctx.emit("user.created", { userId: parent.id });
+    return data({ family, parent: userView(parent) });
+  });
+
+  router.get("/profiles", () => list(app.state.family ? activeUsers(app.state).map((user) => profileView(app.state, user)) : []));
+
+  router.get("/users", (ctx) => {
+    ctx.session();
+    return data(app.state.users.map(userView));
+  });
+
+  router.post("/users", (ctx) => {
+    const { user: actor } = ctx.session();
+    requireAnyPermission(actor, "admin.users.manage");
+    const input = ctx.input(CreateUserInput);
+    const user: StoredUser = {
+      id: newId("user"),
+      familyId: app.family().id,
+      displayName: input.displayName,
+      role: input.role,
+      avatar: input.avatar ?? null,
+      color: input.color ?? null,
+      theme: input.theme ?? "SYSTEM",
+      backgroundColor: input.backgroundColor ?? null,
+      active: true,
+      permissions: input.permissions ?? [],
+      pinConfigured: input.pin !== undefined,
+      pinHash: input.pin === undefined ? null : hashPin(input.pin),
+    };
+    app.state.users.push(user);
+    app.audit(actor, "USER_CREATED", "USER", user.id, { role: user.role });
+    ctx.emit("user.created", { userId: user.id });
+    return data(userView(user));
+  });
+
+  router.patch("/users/:userId", (ctx) => {
+    const { user: actor } = ctx.session();
+    const user = app.user(ctx.param("userId"));
+    const input = ctx.input(UpdateUserInput);
+    const { permissions, pin, ...presentation } = input;
+    if (Object.keys(presentation).length > 0) requireAnyPermission(actor, "admin.users.manage", "profile.manage");
+    if (permissions !== undefined) requireAnyPermission(actor, "admin.users.manage");
+    if (pin !== undefined) requireAnyPermission(actor, "admin.users.manage", "profile.pin.change");
+    Object.assign(user, presentation);
+    if (permissions !== undefined) user.permissions = permissions;
+    if (pin !== undefined) user.pinHash = pin === null ? null : hashPin(pin);
+    user.pinConfigured = user.pinHash !== null;
+    app.audit(actor, "USER_UPDATED", "USER", user.id, { fields: Object.keys(input) });
+    ctx.emit("user.updated", { userId: user.id });
+    return data(userView(user));
+  });
+
+  router.patch("/users/:userId/presentation", (ctx) => {
+    const { user: actor } = ctx.session();
+    const user = app.user(ctx.param("userId"));
+    requireSelfOr(actor, user.id, "admin.users.manage", "profile.manage");
+    const input = ctx.input(UserPresentationInput);
+    Object.assign(user, input);
+    app.audit(actor, "USER_PRESENTATION_UPDATED", "USER", user.id, { fields: Object.keys(input) });
+    ctx.emit("user.updated", { userId: user.id });
+    return data(userView(user));
+  });
+
+  router.patch("/users/:userId/pin", (ctx) => {
+    const { user: actor } = ctx.session();
+    const user = app.user(ctx.param("userId"));
+    requireSelfOr(actor, user.id, "admin.users.manage", "profile.pin.change");
+    const { pin } = ctx.input(UserPinInput);
+    user.pinHash = pin === null ? null : hashPin(pin);
+    user.pinConfigured = pin !== null;
+    app.audit(actor, "USER_UPDATED", "USER", user.id, { fields: ["pin"] });
+    ctx.emit("user.updated", { userId: user.id });
+    return data(userView(user));
+  });
+
+  // People are deactivated, not erased: their history stays readable.
+  router.delete("/users/:userId", (ctx) => {
+    const { user: actor } = ctx.session();
+    requireAnyPermission(actor, "admin.users.delete");
+    const user = app.user(ctx.param("userId"));
+    user.active = false;
+    endSessionsOf(app.state, user.id);
+    app.audit(actor, "USER_DEACTIVATED", "USER", user.id);
+    ctx.emit("user.deactivated", { userId: user.id });
+    return data(userView(user));
+  });
+}

@@ -1,0 +1,297 @@
+// Timetables: plans, versions, entries, suspensions, CSV import and export.
+import type { App } from "../app.ts";
+import { requireAnyPermission } from "../auth/permissions.ts";
+import {
+  TimetableCsvImportInput,
+  TimetableEntryInput,
+  TimetableEntryPatch,
+  TimetableInput,
+  TimetablePatch,
+  TimetableSuspensionInput,
+  TimetableVersionCopyInput,
+  TimetableVersionInput,
+  TimetableVersionPatch,
+  type Timetable,
+  type TimetableEntry,
+  type TimetableVersion,
+} from "../contract.ts";
+import { detailOf, effectiveFor, entriesOf, parseTimetableCsv, summaryOf, timetableCsv, versionAt, versionsOf } from "../domain/timetables.ts";
+import type { RequestContext } from "../http/context.ts";
+import { ApiError, notFound } from "../http/errors.ts";
+import { data, list, RawReply } from "../http/reply.ts";
+import type { Router } from "../http/router.ts";
+import { addDays, localDate, newId } from "../time.ts";
+
+const DATE = /^\d{4}-\d{2}-\d{2}$/;
+
+export function registerTimetableRoutes(router: Router, app: App): void {
+  const today = () => localDate(app.now(), app.state.family?.timezone ?? "Europe/Berlin");
+  const dateParam = (ctx: RequestContext) => {
+    const date = ctx.query.get("date");
+    if (date !== null && !DATE.test(date)) throw new ApiError(400, "VALIDATION_ERROR", "date must be YYYY-MM-DD");
+    return date ?? today();
+  };
+  const editor = (ctx: RequestContext) => {
+    const { user } = ctx.session();
+    requireAnyPermission(user, "timetable.edit", "admin.timetables");
+    return user;
+  };
+  const findTimetable = (id: string) => {
+    const timetable = app.state.timetables.find((candidate) => candidate.id === id);
+    if (!timetable) throw notFound("Timetable");
+    return timetable;
+  };
+  const findVersion = (id: string) => {
+    const version = app.state.timetableVersions.find((candidate) => candidate.id === id);
+    if (!version) throw notFound("Timetable version");
+    return version;
+  };
+  const findEntry = (ctx: RequestContext) => {
+    const entry = app.state.timetableEntries.find((candidate) => candidate.id === ctx.param("entryId"));
+    if (!entry) throw notFound("Timetable entry");
+    return entry;
+  };
+  const touched = (ctx: RequestContext, timetableId: string) => {
+    const timetable = findTimetable(timetableId);
+    timetable.updatedAt = app.now().toISOString();
+    ctx.emit("timetable.updated", { timetableId });
+  };
+  // A new version ends the open-ended one before it.
+  const addVersion = (timetableId: string, validFrom: string, createdBy: string, copiedFrom: string | null): TimetableVersion => {
+    for (const version of versionsOf(app.state, timetableId)) {
+      if (version.validTo === null && version.validFrom < validFrom) version.validTo = addDays(validFrom, -1);
+    }
+    const now = app.now().toISOString();
+    const version: TimetableVersion = {
+      id: newId("ttv"),
+      timetableId,
+      validFrom,
+      validTo: null,
+      copiedFromVersionId: copiedFrom,
+      createdBy,
+      createdAt: now,
+      updatedAt: now,
+    };
+    app.state.timetableVersions.push(version);
+    return version;
+  };
+  const addEntries = (versionId: string, entries: Array<Omit<TimetableEntry, "id" | "timetableVersionId">>) => {
+    for (const entry of entries) app.state.timetableEntries.push({ ...entry, id: newId("tte"), timetableVersionId: versionId });
+  };
+  const createTimetable = (personId: string, name: string): Timetable => {
+    app.user(personId);
+    const now = app.now().toISOString();
+    const timetable = { id: newId("tt"), familyId: app.family().id, personId, name, active: true, createdAt: now, updatedAt: now };
+    app.state.timetables.push(timetable);
+    return timetable;
+  };
+
+  router.get("/timetables", (ctx) => {
+    const userId = ctx.query.get("userId");
+    if (!userId) throw new ApiError(400, "VALIDATION_ERROR", "userId is required");
+    const date = dateParam(ctx);
+    return list(app.state.timetables.filter((t) => t.personId === userId).map((t) => summaryOf(app.state, t, date)));
+  });
+
+  router.get("/timetables/suggestions", (ctx) => {
+    ctx.optionalSession();
+    const distinct = (values: Array<string | null>) =>
+      [...new Set(values.filter((value): value is string => Boolean(value)))].sort((a, b) => a.localeCompare(b, "de"));
+    const lessons = app.state.timetableEntries.filter((entry) => entry.entryType === "LESSON");
+    return data({
+      subjects: distinct(lessons.map((entry) => entry.subject)),
+      rooms: distinct(lessons.map((entry) => entry.room)),
+      teachers: distinct(lessons.map((entry) => entry.teacher)),
+    });
+  });
+
+  router.post("/timetables", (ctx) => {
+    const actor = editor(ctx);
+    const input = ctx.input(TimetableInput);
+    const timetable = createTimetable(input.personId, input.name);
+    addVersion(timetable.id, input.validFrom, actor.id, null);
+    app.audit(actor, "TIMETABLE_CREATED", "TIMETABLE", timetable.id, { name: timetable.name });
+    ctx.emit("timetable.created", { timetableId: timetable.id });
+    return data(detailOf(app.state, timetable, input.validFrom));
+  });
+
+  router.post("/timetables/csv/preview", (ctx) => {
+    editor(ctx);
+    const { csv } = ctx.input(TimetableCsvImportInput.pick({ csv: true }));
+    return data(parseTimetableCsv(csv));
+  });
+
+  router.post("/timetables/csv/import", (ctx) => {
+    const actor = editor(ctx);
+    const input = ctx.input(TimetableCsvImportInput);
+    const preview = parseTimetableCsv(input.csv);
+    if (preview.errors.length > 0) throw new ApiError(400, "TIMETABLE_CSV_INVALID", "The CSV text has errors", preview.errors);
+    let timetable: Timetable;
+    if (input.timetableId !== undefined) timetable = findTimetable(input.timetableId);
+    else if (input.personId !== undefined && input.name !== undefined) timetable = createTimetable(input.personId, input.name);
+    else throw new ApiError(400, "VALIDATION_ERROR", "Either timetableId or personId and name are required");
+    const version = addVersion(timetable.id, input.validFrom, actor.id, null);
+    addEntries(
+      version.id,
+      preview.entries.map((entry) => ({ ...entry, weekday: entry.weekday ?? null, startTime: entry.startTime ?? null, endTime: entry.endTime ?? null, room: entry.room ?? null, teacher: entry.teacher ?? null, note: entry.note ?? null })),
+    );
+    app.audit(actor, "TIMETABLE_IMPORTED", "TIMETABLE", timetable.id, { entries: preview.entries.length });
+    touched(ctx, timetable.id);
+    return data(detailOf(app.state, timetable, input.validFrom));
+  });
+
+  router.get("/timetables/:timetableId", (ctx) => {
+    ctx.optionalSession();
+    return data(detailOf(app.state, findTimetable(ctx.param("timetableId")), dateParam(ctx)));
+  });
+
+  router.patch("/timetables/:timetableId", (ctx) => {
+    const actor = editor(ctx);
+    const timetable = findTimetable(ctx.param("timetableId"));
+    const patch = ctx.input(TimetablePatch);
+    Object.assign(timetable, patch);
+    app.audit(actor, "TIMETABLE_UPDATED", "TIMETABLE", timetable.id, { fields: Object.keys(patch) });
+    touched(ctx, timetable.id);
+    return data(timetable);
+  });
+
+  router.delete("/timetables/:timetableId", (ctx) => {
+    const actor = editor(ctx);
+    const timetable = findTimetable(ctx.param("timetableId"));
+    const versionIds = new Set(versionsOf(app.state, timetable.id).map((v) => v.id));
+    app.state.timetableEntries = app.state.timetableEntries.filter((e) => !versionIds.has(e.timetableVersionId));
+    app.state.timetableVersions = app.state.timetableVersions.filter((v) => !versionIds.has(v.id));
+    app.state.timetableSuspensions = app.state.timetableSuspensions.filter((s) => s.timetableId !== timetable.id);
+    app.state.timetables = app.state.timetables.filter((t) => t.id !== timetable.id);
+    app.audit(actor, "TIMETABLE_UPDATED", "TIMETABLE", timetable.id, { deleted: true });
+    ctx.emit("timetable.deleted", { timetableId: timetable.id });
+    return data({ id: timetable.id, deleted: true });
+  });
+
+  router.get("/timetables/:timetableId/versions", (ctx) => {
+    ctx.optionalSession();
+    return list(versionsOf(app.state, findTimetable(ctx.param("timetableId")).id));
+  });
+
+  router.post("/timetables/:timetableId/versions", (ctx) => {
+    const actor = editor(ctx);
+    const timetable = findTimetable(ctx.param("timetableId"));
+    const { validFrom } = ctx.input(TimetableVersionInput);
+    const version = addVersion(timetable.id, validFrom, actor.id, null);
+    app.audit(actor, "TIMETABLE_VERSION_CREATED", "TIMETABLE_VERSION", version.id, { validFrom });
+    touched(ctx, timetable.id);
+    return data(version);
+  });
+
+  router.post("/timetables/:timetableId/versions/copy", (ctx) => {
+    const actor = editor(ctx);
+    const timetable = findTimetable(ctx.param("timetableId"));
+    const input = ctx.input(TimetableVersionCopyInput);
+    const source = findVersion(input.sourceVersionId);
+    if (source.timetableId !== timetable.id) throw notFound("Timetable version");
+    const version = addVersion(timetable.id, input.validFrom, actor.id, source.id);
+    addEntries(version.id, entriesOf(app.state, source.id).map(({ id, timetableVersionId, ...entry }) => entry));
+    app.audit(actor, "TIMETABLE_VERSION_COPIED", "TIMETABLE_VERSION", version.id, { from: source.id });
+    touched(ctx, timetable.id);
+    return data(version);
+  });
+
+  router.patch("/timetables/:timetableId/versions/:versionId", (ctx) => {
+    const actor = editor(ctx);
+    const version = findVersion(ctx.param("versionId"));
+    if (version.timetableId !== ctx.param("timetableId")) throw notFound("Timetable version");
+    const patch = ctx.input(TimetableVersionPatch);
+    if (patch.validTo !== undefined) {
+      if (patch.validTo !== null && patch.validTo < version.validFrom) {
+        throw new ApiError(400, "VALIDATION_ERROR", "validTo lies before validFrom");
+      }
+      version.validTo = patch.validTo;
+    }
+    version.updatedAt = app.now().toISOString();
+    app.audit(actor, "TIMETABLE_VERSION_UPDATED", "TIMETABLE_VERSION", version.id, { validTo: version.validTo });
+    touched(ctx, version.timetableId);
+    return data(version);
+  });
+
+  router.post("/timetable-versions/:versionId/entries", (ctx) => {
+    const actor = editor(ctx);
+    const version = findVersion(ctx.param("versionId"));
+    const input = ctx.input(TimetableEntryInput);
+    const entry: TimetableEntry = {
+      id: newId("tte"),
+      timetableVersionId: version.id,
+      entryType: input.entryType,
+      weekday: input.weekday ?? null,
+      periodNumber: input.periodNumber ?? null,
+      startTime: input.startTime ?? null,
+      endTime: input.endTime ?? null,
+      subject: input.subject,
+      room: input.room ?? null,
+      teacher: input.teacher ?? null,
+      note: input.note ?? null,
+      position: input.position ?? entriesOf(app.state, version.id).length,
+    };
+    app.state.timetableEntries.push(entry);
+    app.audit(actor, "TIMETABLE_ENTRY_CREATED", "TIMETABLE_ENTRY", entry.id, { subject: entry.subject });
+    touched(ctx, version.timetableId);
+    return data(entry);
+  });
+
+  router.patch("/timetable-entries/:entryId", (ctx) => {
+    const actor = editor(ctx);
+    const entry = findEntry(ctx);
+    const patch = ctx.input(TimetableEntryPatch);
+    const changed = { ...entry, ...patch };
+    // The lesson rule holds for the entry as it will be, not only for the change.
+    const checked = TimetableEntryInput.safeParse(changed);
+    if (!checked.success) throw new ApiError(400, "VALIDATION_ERROR", "Request validation failed", checked.error.issues.map((i) => ({ path: i.path.join("."), message: i.message })));
+    Object.assign(entry, patch);
+    app.audit(actor, "TIMETABLE_ENTRY_UPDATED", "TIMETABLE_ENTRY", entry.id, { fields: Object.keys(patch) });
+    touched(ctx, findVersion(entry.timetableVersionId).timetableId);
+    return data(entry);
+  });
+
+  router.delete("/timetable-entries/:entryId", (ctx) => {
+    const actor = editor(ctx);
+    const entry = findEntry(ctx);
+    app.state.timetableEntries = app.state.timetableEntries.filter((candidate) => candidate.id !== entry.id);
+    app.audit(actor, "TIMETABLE_ENTRY_DELETED", "TIMETABLE_ENTRY", entry.id, { subject: entry.subject });
+    touched(ctx, findVersion(entry.timetableVersionId).timetableId);
+    return data(entry);
+  });
+
+  router.get("/users/:userId/timetable", (ctx) => {
+    ctx.optionalSession();
+    const user = app.user(ctx.param("userId"));
+    return data(effectiveFor(app.state, user.id, dateParam(ctx)));
+  });
+
+  router.post("/timetables/:timetableId/suspensions", (ctx) => {
+    const actor = editor(ctx);
+    const timetable = findTimetable(ctx.param("timetableId"));
+    const input = ctx.input(TimetableSuspensionInput);
+    if (input.to < input.from) throw new ApiError(400, "VALIDATION_ERROR", "to lies before from");
+    const suspension = { id: newId("tts"), timetableId: timetable.id, ...input, source: "MANUAL" as const };
+    app.state.timetableSuspensions.push(suspension);
+    app.audit(actor, "TIMETABLE_SUSPENDED", "TIMETABLE_SUSPENSION", suspension.id, { from: input.from, to: input.to });
+    touched(ctx, timetable.id);
+    return data(suspension);
+  });
+
+  router.get("/timetables/:timetableId/suspensions", (ctx) => {
+    ctx.optionalSession();
+    const timetable = findTimetable(ctx.param("timetableId"));
+    return list(app.state.timetableSuspensions.filter((s) => s.timetableId === timetable.id));
+  });
+
+  router.get("/timetables/:timetableId/export.csv", (ctx) => {
+    ctx.session();
+    const timetable = findTimetable(ctx.param("timetableId"));
+    const versionId = ctx.query.get("versionId");
+    const version = versionId === null ? versionAt(app.state, timetable.id, today()) : findVersion(versionId);
+    if (!version || version.timetableId !== timetable.id) throw notFound("Timetable version");
+    return new RawReply(200, "text/csv; charset=utf-8", timetableCsv(entriesOf(app.state, version.id)), {
+      "content-disposition": 'attachment; filename="stundenplan.csv"',
+    });
+  });
+}

@@ -1,0 +1,81 @@
+// Weather locations, the regions of the advice widget, and football.
+import type { App } from "../app.ts";
+import { FootballRefreshInput, type PollenRegion, type WarningRegion, type WeatherLocation } from "../contract.ts";
+import { footballDay } from "../domain/weather.ts";
+import { ApiError, notFound } from "../http/errors.ts";
+import { data, list } from "../http/reply.ts";
+import type { Router } from "../http/router.ts";
+import { localDate } from "../time.ts";
+
+// What a search for a place can find: a few German cities.
+const PLACES = [
+  { label: "Köln", latitude: 50.94, longitude: 6.96, admin1: "Nordrhein-Westfalen" },
+  { label: "Berlin", latitude: 52.52, longitude: 13.41, admin1: "Berlin" },
+  { label: "Hamburg", latitude: 53.55, longitude: 9.99, admin1: "Hamburg" },
+  { label: "München", latitude: 48.14, longitude: 11.58, admin1: "Bayern" },
+  { label: "Frankfurt am Main", latitude: 50.11, longitude: 8.68, admin1: "Hessen" },
+  { label: "Leipzig", latitude: 51.34, longitude: 12.37, admin1: "Sachsen" },
+];
+
+const POLLEN_REGIONS: PollenRegion[] = [
+  { regionId: 40, regionName: "Nordrhein-Westfalen", partRegionId: 41, partRegionName: "Rhein.-Westfäl. Tiefland" },
+  { regionId: 40, regionName: "Nordrhein-Westfalen", partRegionId: 42, partRegionName: "Ostwestfalen" },
+  { regionId: 50, regionName: "Brandenburg und Berlin", partRegionId: -1, partRegionName: "" },
+  { regionId: 120, regionName: "Bayern", partRegionId: 121, partRegionName: "Allgäu/Oberbayern/Bay. Wald" },
+];
+
+const WARNING_REGIONS: WarningRegion[] = [
+  { ars: "053150000000", name: "Stadt Köln", state: "Nordrhein-Westfalen" },
+  { ars: "110000000000", name: "Berlin", state: "Berlin" },
+  { ars: "020000000000", name: "Hamburg", state: "Hamburg" },
+  { ars: "091620000000", name: "München", state: "Bayern" },
+];
+
+const DATE = /^\d{4}-\d{2}-\d{2}$/;
+const matches = (text: string, query: string) => text.toLocaleLowerCase("de").includes(query.trim().toLocaleLowerCase("de"));
+
+export function registerWeatherRoutes(router: Router, app: App): void {
+  const zone = () => app.state.family?.timezone ?? "Europe/Berlin";
+
+  router.get("/weather/locations/search", (ctx) => {
+    const query = ctx.query.get("q") ?? "";
+    const at = app.now().toISOString();
+    const found: WeatherLocation[] = query.trim() === "" ? [] : PLACES.filter((place) => matches(place.label, query)).map((place) => ({
+      id: `place-${place.label.toLowerCase().replace(/[^a-z]+/g, "-")}`,
+      familyId: app.state.family?.id ?? "",
+      timezone: "Europe/Berlin",
+      countryCode: "DE",
+      createdAt: at,
+      updatedAt: at,
+      ...place,
+    }));
+    return list(found);
+  });
+
+  router.get("/weather/locations", () => list(app.state.weatherLocations));
+
+  router.post("/weather/locations/:locationId/refresh", (ctx) => {
+    const location = app.state.weatherLocations.find((candidate) => candidate.id === ctx.param("locationId"));
+    if (!location) throw notFound("Weather location");
+    location.updatedAt = app.now().toISOString();
+    return data(location);
+  });
+
+  router.get("/weather/pollen-regions", () => list(POLLEN_REGIONS));
+
+  router.get("/weather/warning-regions/search", (ctx) => {
+    const query = ctx.query.get("q") ?? "";
+    return list(query.trim() === "" ? [] : WARNING_REGIONS.filter((region) => matches(region.name, query)));
+  });
+
+  router.get("/football/matches", (ctx) => {
+    const date = ctx.query.get("date") ?? localDate(app.now(), zone());
+    if (!DATE.test(date)) throw new ApiError(400, "VALIDATION_ERROR", "date must be YYYY-MM-DD");
+    return data(footballDay(date, app.now(), zone()));
+  });
+
+  router.post("/football/matches/refresh", (ctx) => {
+    const { date } = ctx.input(FootballRefreshInput);
+    return data(footballDay(date, app.now(), zone()));
+  });
+}
