@@ -15,6 +15,8 @@ export interface AppOptions {
   config: CoreConfig;
   /** The state a fresh data directory starts with. */
   seed: () => State;
+  /** Whether every request is written to the log (the process does; tests inside the test runner do not). */
+  logRequests?: boolean;
   /** Called after a permitted restart request has been answered. */
   onRestartRequested?: () => void;
   now?: () => Date;

@@ -1,5 +1,5 @@
-import { mkdirSync, renameSync, writeFileSync } from 'node:fs';
-import { dirname } from 'node:path';
+import { mkdirSync, renameSync, writeFileSync } from "node:fs";
+import { dirname } from "node:path";
 
 // Readers of these files (the supervisor above all) must never see half a
 // document, so every write goes through a temporary sibling and a rename.
@@ -11,5 +11,5 @@ export function writeFileAtomic(path: string, content: string, mode = 0o666): vo
 }
 
 export function writeJsonAtomic(path: string, value: unknown, mode?: number): void {
-  writeFileAtomic(path, JSON.stringify(value, null, 2) + '\n', mode);
+  writeFileAtomic(path, JSON.stringify(value, null, 2) + "\n", mode);
 }

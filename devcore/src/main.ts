@@ -12,6 +12,7 @@ const { server } = createCoreServer({
   version: VERSION,
   config,
   seed: () => demoFamily(),
+  logRequests: true,
   onRestartRequested: () => {
     log("warn", "devcore restarting on request");
     // The supervisor starts the core again once it has ended.

@@ -62,7 +62,7 @@ async function readBody(request: IncomingMessage): Promise<unknown> {
 }
 
 /** A copy of a request body fit for the test controls' request log: secrets replaced. */
-export function redact(value: unknown): unknown {
+function redact(value: unknown): unknown {
   if (Array.isArray(value)) return value.map(redact);
   if (typeof value !== "object" || value === null) return value;
   return Object.fromEntries(
@@ -81,13 +81,15 @@ export function createCoreServer(options: AppOptions): CoreServer {
     const method = request.method ?? "GET";
     let status = 500;
     let body: unknown;
-    let ctx: RequestContext | undefined;
+    // Whose request it was, taken before a sign-out ends the session.
+    const token = request.headers["x-session-token"];
+    const sessionUserId = typeof token === "string" && token ? (findSession(app.state, token)?.user.id ?? null) : null;
     try {
       const match = router.match(method, rawPath);
       if (match === undefined) throw new ApiError(404, "NOT_FOUND", "No such endpoint");
       if (match === "method") throw new ApiError(405, "METHOD_NOT_ALLOWED", "Method not allowed");
       body = await readBody(request);
-      ctx = new RequestContext(app, request, url, match.params, body);
+      const ctx = new RequestContext(app, request, url, match.params, body);
       const result = await match.handler(ctx);
       if (method !== "GET" || app.store.isDirty) app.store.save();
       for (const event of ctx.events) app.hub.broadcast(event);
@@ -108,16 +110,7 @@ export function createCoreServer(options: AppOptions): CoreServer {
       sendJson(response, status, errorBody(apiError));
     } finally {
       if (options.config.testSwitches.testControls && router === api) {
-        const token = request.headers["x-session-token"];
-        const session = typeof token === "string" && token ? findSession(app.state, token) : undefined;
-        app.recordRequest({
-          at: app.now().toISOString(),
-          method,
-          path: url.pathname + url.search,
-          status,
-          sessionUserId: session?.user.id ?? null,
-          body: redact(body),
-        });
+        app.recordRequest({ at: app.now().toISOString(), method, path: url.pathname + url.search, status, sessionUserId, body: redact(body) });
       }
     }
   }
@@ -127,9 +120,12 @@ export function createCoreServer(options: AppOptions): CoreServer {
     const rawUrl = request.url ?? "/";
     const rawPath = rawUrl.split("?")[0];
     const url = new URL(rawUrl, "http://127.0.0.1");
-    response.on("finish", () =>
-      log("debug", "request", { method: request.method, path: url.pathname, status: response.statusCode, ms: Date.now() - started }),
-    );
+    if (options.logRequests) {
+      // The path only: a query may carry an OAuth code or state.
+      response.on("finish", () =>
+        log("debug", "request", { method: request.method, path: url.pathname, status: response.statusCode, ms: Date.now() - started }),
+      );
+    }
 
     if (!isLoopbackHost(request.headers.host)) {
       sendJson(response, 403, errorBody(new ApiError(403, "FORBIDDEN", "Unknown host")));

@@ -1,9 +1,9 @@
 // Requests the core hands to the supervisor as files in the runtime
 // directory. They are written whole, so the supervisor never reads half of one.
-import { randomUUID } from 'node:crypto';
-import { join } from 'node:path';
+import { randomUUID } from "node:crypto";
+import { join } from "node:path";
 
-import { writeJsonAtomic } from './atomicFile.ts';
+import { writeJsonAtomic } from "./atomicFile.ts";
 
 export interface ShutdownRequest {
   requestId: string;
@@ -14,7 +14,7 @@ export interface ShutdownRequest {
 }
 
 export interface ApplyUpdateRequest {
-  mode: 'inPlaceOverlay';
+  mode: "inPlaceOverlay";
   archivePath: string;
   targetVersion: string;
   requestedAt: string;
@@ -33,19 +33,19 @@ export function writeShutdownRequest(
     familyId: actor.familyId,
     reason,
   };
-  writeJsonAtomic(join(runtimeDir, 'shutdown-request.json'), request);
+  writeJsonAtomic(join(runtimeDir, "shutdown-request.json"), request);
   return request;
 }
 
 export function writeApplyUpdateRequest(runtimeDir: string, archivePath: string, targetVersion: string): ApplyUpdateRequest {
-  if (targetVersion.includes('/')) throw new Error(`invalid target version: ${targetVersion}`);
+  if (targetVersion.includes("/")) throw new Error(`invalid target version: ${targetVersion}`);
   const request: ApplyUpdateRequest = {
-    mode: 'inPlaceOverlay',
+    mode: "inPlaceOverlay",
     archivePath,
     targetVersion,
     requestedAt: new Date().toISOString(),
     supervisorPid: null,
   };
-  writeJsonAtomic(join(runtimeDir, 'apply-update-request.json'), request);
+  writeJsonAtomic(join(runtimeDir, "apply-update-request.json"), request);
   return request;
 }

@@ -33,7 +33,7 @@ const TRANSPORTS: readonly PasskeyTransport[] = ["internal", "usb", "nfc", "ble"
 export const failed = (message = "Passkey verification failed") => new ApiError(400, "PASSKEY_VERIFICATION_FAILED", message);
 
 /** The relying party of a page: its host name, for a page of an allowed web origin. */
-export function relyingParty(origin: string | undefined): { rpID: string; origin: string | null } {
+function relyingParty(origin: string | undefined): { rpID: string; origin: string | null } {
   if (origin && isAllowedOrigin(origin)) {
     const url = new URL(origin);
     if (url.protocol === "http:" || url.protocol === "https:") return { rpID: url.hostname, origin };

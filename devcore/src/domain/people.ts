@@ -7,7 +7,7 @@ export function userView(user: StoredUser): User {
   return { ...rest, pinConfigured: pinHash !== null };
 }
 
-export function starTotal(state: State, userId: string): number {
+function starTotal(state: State, userId: string): number {
   return state.stars.filter((entry) => entry.userId === userId).reduce((sum, entry) => sum + entry.stars, 0);
 }
 

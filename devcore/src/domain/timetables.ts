@@ -34,7 +34,7 @@ export function entriesOf(state: State, versionId: string): TimetableEntry[] {
     .sort((a, b) => day(a) - day(b) || (a.periodNumber ?? 0) - (b.periodNumber ?? 0) || a.position - b.position);
 }
 
-export function statusOf(state: State, timetable: Timetable, date: string): TimetableStatus {
+function statusOf(state: State, timetable: Timetable, date: string): TimetableStatus {
   if (!timetable.active) return "INACTIVE";
   const suspension = state.timetableSuspensions.find((s) => s.timetableId === timetable.id && s.from <= date && s.to >= date);
   if (suspension) return suspension.source === "SCHOOL_HOLIDAY" ? "HOLIDAY" : "MANUALLY_SUSPENDED";
@@ -82,7 +82,7 @@ export function effectiveFor(state: State, userId: string, date: string): Effect
 
 // ---- CSV: weekday,period,start_time,end_time,subject,room,teacher,note
 
-export const CSV_COLUMNS = ["weekday", "period", "start_time", "end_time", "subject", "room", "teacher", "note"];
+const CSV_COLUMNS = ["weekday", "period", "start_time", "end_time", "subject", "room", "teacher", "note"];
 
 const WEEKDAY_NAMES: Record<string, SchoolWeekday> = {
   monday: "MONDAY", mon: "MONDAY", montag: "MONDAY", mo: "MONDAY",

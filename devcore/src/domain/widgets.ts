@@ -331,7 +331,7 @@ function webuntis(state: State, connectionId: string, daysAhead: number, today: 
   };
 }
 
-export function renderWidget(widget: StoredWidget, context: RenderContext): Widget {
+function renderWidget(widget: StoredWidget, context: RenderContext): Widget {
   const renderData = widget.enabled ? (computeRenderData(widget, context) ?? null) : null;
   // A WebUntis widget without a connection has nothing to show until one is chosen.
   const status = widget.widgetType === "timetable.webuntis" && renderData === null ? "CONFIG_REQUIRED" : widget.status;

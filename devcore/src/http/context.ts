@@ -10,7 +10,7 @@ import { findSession, type Session } from "../auth/sessions.ts";
 import type { EventEnvelope } from "../contract.ts";
 import { envelope } from "../events/hub.ts";
 import type { State } from "../store/state.ts";
-import { ApiError, unauthorized, validationFailed } from "./errors.ts";
+import { unauthorized, validationFailed } from "./errors.ts";
 
 export class RequestContext {
   readonly events: EventEnvelope[] = [];
@@ -76,9 +76,5 @@ export class RequestContext {
   emit(name: string, payload: unknown): void {
     const actor = this.resolved?.user.id ?? null;
     this.events.push(envelope(name, payload, this.state.family?.id ?? null, actor, this.app.now()));
-  }
-
-  fail(status: number, code: string, message: string, details: unknown = null): never {
-    throw new ApiError(status, code, message, details);
   }
 }

@@ -28,7 +28,7 @@ import type { StoredPasskey } from "../store/state.ts";
 
 const REFUSED: PinLoginResult = { authenticated: false, sessionToken: null, scope: null, role: null, userId: null };
 
-export function passkeyView(passkey: StoredPasskey): Passkey {
+function passkeyView(passkey: StoredPasskey): Passkey {
   const { credentialId, publicKey, counter, revokedAt, ...view } = passkey;
   return view;
 }

@@ -19,7 +19,7 @@ import type { StoredUser } from "../store/state.ts";
 import { newId } from "../time.ts";
 
 // The first parent may do everything, stopping and restarting included.
-export const FIRST_PARENT_PERMISSIONS: PermissionKey[] = ["admin", "admin.runtimeShutdown", "admin.runtimeRestart"];
+const FIRST_PARENT_PERMISSIONS: PermissionKey[] = ["admin", "admin.runtimeShutdown", "admin.runtimeRestart"];
 
 export function registerPeopleRoutes(router: Router, app: App): void {
   router.get("/setup/status", () => data({ hasFamily: app.state.family !== null, family: app.state.family }));

@@ -2,13 +2,13 @@
 import type { App } from "../app.ts";
 import { hasAnyPermission, hasPermission, requireAnyPermission } from "../auth/permissions.ts";
 import { TaskInput, TaskPatch, TaskStatus, TaskTemplateInput, TaskVerificationInput } from "../contract.ts";
-import { assigneesOf, creditStars, isAssignee, taskView, withdrawStars } from "../domain/tasks.ts";
+import { assigneesOf, creditStars, isAssignee, taskView, tasksOfDay, withdrawStars } from "../domain/tasks.ts";
 import type { RequestContext } from "../http/context.ts";
 import { ApiError, conflict, forbidden, notFound } from "../http/errors.ts";
 import { data } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import type { StoredTask } from "../store/state.ts";
-import { localDate, newId } from "../time.ts";
+import { newId } from "../time.ts";
 
 /** A template is created with a title, though every key of its input record is optional. */
 export const titleRequired = () =>
@@ -33,11 +33,10 @@ export function registerTaskRoutes(router: Router, app: App): void {
     const assigneeId = ctx.query.get("assigneeId");
     const visibleAt = ctx.query.get("visibleAt");
     const zone = app.state.family?.timezone ?? "Europe/Berlin";
-    const tasks = app.state.tasks.filter(
+    const tasks = (date === null ? app.state.tasks : tasksOfDay(app.state, date, zone)).filter(
       (task) =>
         (status === null || task.status === status) &&
         (assigneeId === null || isAssignee(task, assigneeId)) &&
-        (date === null || (task.dueAt !== null && localDate(new Date(task.dueAt), zone) === date)) &&
         (visibleAt === null || task.startsAt === null || Date.parse(task.startsAt) <= Date.parse(visibleAt)),
     );
     return data(tasks.map(taskView));

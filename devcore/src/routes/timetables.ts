@@ -17,7 +17,7 @@ import {
 } from "../contract.ts";
 import { detailOf, effectiveFor, entriesOf, parseTimetableCsv, summaryOf, timetableCsv, versionAt, versionsOf } from "../domain/timetables.ts";
 import type { RequestContext } from "../http/context.ts";
-import { ApiError, notFound } from "../http/errors.ts";
+import { ApiError, notFound, validationFailed } from "../http/errors.ts";
 import { data, list, RawReply } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import { addDays, localDate, newId } from "../time.ts";
@@ -133,7 +133,15 @@ export function registerTimetableRoutes(router: Router, app: App): void {
     const version = addVersion(timetable.id, input.validFrom, actor.id, null);
     addEntries(
       version.id,
-      preview.entries.map((entry) => ({ ...entry, weekday: entry.weekday ?? null, startTime: entry.startTime ?? null, endTime: entry.endTime ?? null, room: entry.room ?? null, teacher: entry.teacher ?? null, note: entry.note ?? null })),
+      preview.entries.map((entry) => ({
+        ...entry,
+        weekday: entry.weekday ?? null,
+        startTime: entry.startTime ?? null,
+        endTime: entry.endTime ?? null,
+        room: entry.room ?? null,
+        teacher: entry.teacher ?? null,
+        note: entry.note ?? null,
+      })),
     );
     app.audit(actor, "TIMETABLE_IMPORTED", "TIMETABLE", timetable.id, { entries: preview.entries.length });
     touched(ctx, timetable.id);
@@ -244,7 +252,7 @@ export function registerTimetableRoutes(router: Router, app: App): void {
     const changed = { ...entry, ...patch };
     // The lesson rule holds for the entry as it will be, not only for the change.
     const checked = TimetableEntryInput.safeParse(changed);
-    if (!checked.success) throw new ApiError(400, "VALIDATION_ERROR", "Request validation failed", checked.error.issues.map((i) => ({ path: i.path.join("."), message: i.message })));
+    if (!checked.success) throw validationFailed(checked.error);
     Object.assign(entry, patch);
     app.audit(actor, "TIMETABLE_ENTRY_UPDATED", "TIMETABLE_ENTRY", entry.id, { fields: Object.keys(patch) });
     touched(ctx, findVersion(entry.timetableVersionId).timetableId);

@@ -9,7 +9,7 @@ import { ensureRoutines } from "../domain/routines.ts";
 import { emptyState, type State, type StoredEvent, type StoredLayout, type StoredTask, type StoredUser } from "../store/state.ts";
 import { addDays, localDate, zonedInstant } from "../time.ts";
 
-export const DEMO_PINS = { "user-anna": "1234", "user-jonas": "5678" } as const;
+const DEMO_PINS = { "user-anna": "1234", "user-jonas": "5678" } as const;
 
 const FAMILY = "fam-berger";
 const ZONE = "Europe/Berlin";

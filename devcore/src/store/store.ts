@@ -8,7 +8,7 @@ import { writeJsonAtomic } from "../atomicFile.ts";
 import { log } from "../log.ts";
 import { emptyState, type State } from "./state.ts";
 
-export const STATE_FILE_NAME = "devcore-state.json";
+const STATE_FILE_NAME = "devcore-state.json";
 
 /** Reads a state document; missing collections (an older file) are filled in empty. */
 export function parseState(text: string): State {

@@ -1,7 +1,7 @@
 // Starts the stand-in core as its own process, the way the supervisor does,
 // and waits for what it writes.
 import { spawn, type ChildProcess } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -22,6 +22,8 @@ export interface CoreProcess {
 
 export function startCore(env: Record<string, string>, dir = mkdtempSync(join(tmpdir(), "devcore-"))): CoreProcess {
   const readyFile = join(dir, "core.ready.json");
+  // A core started again in the same directory must not be taken as ready by its predecessor's file.
+  rmSync(readyFile, { force: true });
   const child = spawn(process.execPath, ["--import", "tsx", "src/main.ts"], {
     cwd: join(import.meta.dirname, "..", ".."),
     env: { ...process.env, TOVENA_PORT: "0", TOVENA_CORE_READY_FILE: readyFile, TOVENA_RUNTIME_DIR: dir, TOVENA_DATA_DIR: join(dir, "data"), ...env },

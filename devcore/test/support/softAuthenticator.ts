@@ -39,8 +39,8 @@ export class SoftAuthenticator {
     this.publicKey = pair.publicKey;
   }
 
-  private clientData(type: string, challenge: string): Buffer {
-    return Buffer.from(JSON.stringify({ type, challenge, origin: this.origin, crossOrigin: false }));
+  private clientData(type: string, challenge: string, origin = this.origin): Buffer {
+    return Buffer.from(JSON.stringify({ type, challenge, origin, crossOrigin: false }));
   }
 
   /** Answers registration options. */
@@ -66,12 +66,12 @@ export class SoftAuthenticator {
     };
   }
 
-  /** Answers authentication options with a signed assertion. */
-  authenticate(options: { challenge: string; rpId: string }) {
+  /** Answers authentication options with a signed assertion, as a page of the given origin. */
+  authenticate(options: { challenge: string; rpId: string }, origin = this.origin) {
     const count = Buffer.alloc(4);
     count.writeUInt32BE(++this.counter);
     const authenticatorData = Buffer.concat([sha256(options.rpId), Buffer.from([0x05]), count]);
-    const clientDataJSON = this.clientData("webauthn.get", options.challenge);
+    const clientDataJSON = this.clientData("webauthn.get", options.challenge, origin);
     const signature = sign("sha256", Buffer.concat([authenticatorData, sha256(clientDataJSON)]), this.privateKey);
     return {
       id: b64url(this.credentialId),
