@@ -70,6 +70,15 @@ function expectedOrigin(ceremony: Ceremony, clientDataJSON: string): string {
   return origin;
 }
 
+/** Any failure of the library's checks is the one refusal a ceremony gets, whatever its cause. */
+async function refusingOnError<T>(verify: () => Promise<T>): Promise<T> {
+  try {
+    return await verify();
+  } catch (error) {
+    throw error instanceof ApiError ? error : failed();
+  }
+}
+
 const activePasskeys = (passkeys: StoredPasskey[], userId: string) =>
   passkeys.filter((passkey) => passkey.userId === userId && passkey.revokedAt === null);
 
@@ -104,19 +113,15 @@ export async function beginRegistration(
 
 export async function finishRegistration(ceremony: Ceremony, response: unknown, label: string | undefined, now: Date) {
   const registration = response as RegistrationResponseJSON;
-  let verified;
-  try {
-    verified = await (await webauthn()).verifyRegistrationResponse({
+  const verified = await refusingOnError(async () =>
+    (await webauthn()).verifyRegistrationResponse({
       response: registration,
       expectedChallenge: ceremony.challenge,
       expectedOrigin: expectedOrigin(ceremony, registration?.response?.clientDataJSON),
       expectedRPID: ceremony.rpID,
       requireUserVerification: false,
-    });
-  } catch (error) {
-    if (error instanceof ApiError) throw error;
-    throw failed();
-  }
+    }),
+  );
   if (!verified.verified) throw failed();
   const info = verified.registrationInfo;
   const passkey: StoredPasskey = {
@@ -166,9 +171,8 @@ export async function finishAuthentication(ceremony: Ceremony, response: unknown
   const assertion = response as AuthenticationResponseJSON;
   const passkey = passkeys.find((candidate) => candidate.credentialId === assertion?.id && candidate.revokedAt === null);
   if (!passkey || (ceremony.userId !== null && passkey.userId !== ceremony.userId)) throw failed();
-  let verified;
-  try {
-    verified = await (await webauthn()).verifyAuthenticationResponse({
+  const verified = await refusingOnError(async () =>
+    (await webauthn()).verifyAuthenticationResponse({
       response: assertion,
       expectedChallenge: ceremony.challenge,
       expectedOrigin: expectedOrigin(ceremony, assertion?.response?.clientDataJSON),
@@ -179,11 +183,8 @@ export async function finishAuthentication(ceremony: Ceremony, response: unknown
         counter: passkey.counter,
       },
       requireUserVerification: false,
-    });
-  } catch (error) {
-    if (error instanceof ApiError) throw error;
-    throw failed();
-  }
+    }),
+  );
   if (!verified.verified) throw failed();
   passkey.counter = verified.authenticationInfo.newCounter;
   passkey.lastUsedAt = now.toISOString();

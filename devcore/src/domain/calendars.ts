@@ -1,5 +1,5 @@
 // Calendars, their access lists and their events as the wire shows them.
-import type { Calendar, CalendarAccessInput, CalendarEvent } from "../contract.ts";
+import type { Calendar, CalendarAccessInput, CalendarEvent, CalendarInput } from "../contract.ts";
 import type { State, StoredEvent, StoredUser } from "../store/state.ts";
 import { hasAnyPermission } from "../auth/permissions.ts";
 import { newId } from "../time.ts";
@@ -13,6 +13,31 @@ export function eventView(state: State, event: StoredEvent): CalendarEvent {
 
 export function accessList(calendarId: string, entries: CalendarAccessInput[]) {
   return entries.map((entry) => ({ id: newId("access"), calendarId, ...entry }));
+}
+
+/** A new calendar from a checked input record; one tied to an account counts as connected. */
+export function newCalendar(familyId: string, input: ReturnType<typeof CalendarInput.parse>, now: string): Calendar {
+  const id = newId("cal");
+  return {
+    id,
+    familyId,
+    name: input.name,
+    color: input.color,
+    provider: input.provider,
+    externalId: input.externalId ?? null,
+    calendarAccountId: input.calendarAccountId ?? null,
+    readOnly: input.readOnly,
+    selected: input.selected,
+    active: input.active,
+    isFamilyCalendar: input.isFamilyCalendar,
+    syncStatus: "SYNCED",
+    lastSyncAt: null,
+    lastSyncError: null,
+    accountStatus: input.calendarAccountId ? "CONNECTED" : null,
+    createdAt: now,
+    updatedAt: now,
+    access: accessList(id, input.access),
+  };
 }
 
 type Right = "canView" | "canCreate" | "canEdit" | "canDelete";

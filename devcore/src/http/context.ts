@@ -6,10 +6,11 @@ import type { IncomingMessage } from "node:http";
 import type * as z from "zod";
 
 import type { App } from "../app.ts";
+import { requireAnyPermission } from "../auth/permissions.ts";
 import { findSession, type Session } from "../auth/sessions.ts";
-import type { EventEnvelope } from "../contract.ts";
+import type { EventEnvelope, PermissionKey } from "../contract.ts";
 import { envelope } from "../events/hub.ts";
-import type { State } from "../store/state.ts";
+import type { State, StoredUser } from "../store/state.ts";
 import { unauthorized, validationFailed } from "./errors.ts";
 
 export class RequestContext {
@@ -71,6 +72,13 @@ export class RequestContext {
     const session = this.optionalSession();
     if (!session) throw unauthorized();
     return session;
+  }
+
+  /** The signed-in person, who must hold one of the keys. */
+  userWith(...keys: PermissionKey[]): StoredUser {
+    const { user } = this.session();
+    requireAnyPermission(user, ...keys);
+    return user;
   }
 
   emit(name: string, payload: unknown): void {

@@ -4,7 +4,6 @@
 import { readFileSync } from "node:fs";
 
 import type { App } from "../app.ts";
-import { requireAnyPermission } from "../auth/permissions.ts";
 import type { RequestContext } from "../http/context.ts";
 import { ApiError } from "../http/errors.ts";
 import { data } from "../http/reply.ts";
@@ -13,11 +12,7 @@ import { backupDir, listBackups, writeBackup } from "../store/backups.ts";
 import { parseState } from "../store/store.ts";
 
 export function registerBackupRoutes(router: Router, app: App): void {
-  const manager = (ctx: RequestContext) => {
-    const { user } = ctx.session();
-    requireAnyPermission(user, "admin.backup");
-    return user;
-  };
+  const manager = (ctx: RequestContext) => ctx.userWith("admin.backup");
 
   router.get("/backup", (ctx) => {
     manager(ctx);

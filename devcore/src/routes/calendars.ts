@@ -1,8 +1,8 @@
 // Calendars and their events.
 import type { App } from "../app.ts";
-import { hasAnyPermission, hasPermission, requireAnyPermission } from "../auth/permissions.ts";
+import { hasAnyPermission, hasPermission } from "../auth/permissions.ts";
 import { CalendarEventInput, CalendarEventPatch, CalendarInput, CalendarPatch, type Calendar } from "../contract.ts";
-import { accessList, eventsBetween, eventView, granted, mayChangeEvents } from "../domain/calendars.ts";
+import { accessList, eventsBetween, eventView, granted, mayChangeEvents, newCalendar } from "../domain/calendars.ts";
 import type { RequestContext } from "../http/context.ts";
 import { ApiError, conflict, forbidden, notFound } from "../http/errors.ts";
 import { data, list } from "../http/reply.ts";
@@ -47,37 +47,15 @@ export function registerCalendarRoutes(router: Router, app: App): void {
   router.get("/calendars/:calendarId", (ctx) => data(findCalendar(ctx.param("calendarId"))));
 
   router.post("/calendars", (ctx) => {
-    const { user } = ctx.session();
-    requireAnyPermission(user, "admin.calendar", "calendar.create");
+    const user = ctx.userWith("admin.calendar", "calendar.create");
     const input = ctx.input(CalendarInput);
     for (const entry of input.access) app.user(entry.userId);
     if (input.calendarAccountId && !app.state.calendarAccounts.some((a) => a.id === input.calendarAccountId)) {
       throw notFound("Calendar account");
     }
-    const now = app.now().toISOString();
-    const id = newId("cal");
-    const calendar: Calendar = {
-      id,
-      familyId: app.family().id,
-      name: input.name,
-      color: input.color,
-      provider: input.provider,
-      externalId: input.externalId ?? null,
-      calendarAccountId: input.calendarAccountId ?? null,
-      readOnly: input.readOnly,
-      selected: input.selected,
-      active: input.active,
-      isFamilyCalendar: input.isFamilyCalendar,
-      syncStatus: "SYNCED",
-      lastSyncAt: null,
-      lastSyncError: null,
-      accountStatus: input.calendarAccountId ? "CONNECTED" : null,
-      createdAt: now,
-      updatedAt: now,
-      access: accessList(id, input.access),
-    };
+    const calendar = newCalendar(app.family().id, input, app.now().toISOString());
     app.state.calendars.push(calendar);
-    app.audit(user, "CALENDAR_CREATED", "CALENDAR", id, { name: calendar.name });
+    app.audit(user, "CALENDAR_CREATED", "CALENDAR", calendar.id, { name: calendar.name });
     return calendarChanged(ctx, calendar, "calendar.created");
   });
 
@@ -107,8 +85,7 @@ export function registerCalendarRoutes(router: Router, app: App): void {
   });
 
   router.put("/calendars/:calendarId/access", (ctx) => {
-    const { user } = ctx.session();
-    requireAnyPermission(user, "admin.calendar");
+    const user = ctx.userWith("admin.calendar");
     const calendar = findCalendar(ctx.param("calendarId"));
     const { access } = ctx.input(AccessBody);
     for (const entry of access) app.user(entry.userId);
@@ -120,8 +97,7 @@ export function registerCalendarRoutes(router: Router, app: App): void {
   });
 
   router.post("/calendars/:calendarId/sync", (ctx) => {
-    const { user } = ctx.session();
-    requireAnyPermission(user, "admin.calendar", "calendar.google");
+    const user = ctx.userWith("admin.calendar", "calendar.google");
     const calendar = findCalendar(ctx.param("calendarId"));
     const now = app.now().toISOString();
     ctx.emit("calendar.sync.started", { calendarId: calendar.id });

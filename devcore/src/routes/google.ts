@@ -4,9 +4,8 @@
 import { randomBytes } from "node:crypto";
 
 import type { App } from "../app.ts";
-import { requireAnyPermission } from "../auth/permissions.ts";
 import { CalendarInput, GoogleImportInput, type Calendar, type GoogleCalendarEntry } from "../contract.ts";
-import { accessList } from "../domain/calendars.ts";
+import { newCalendar } from "../domain/calendars.ts";
 import type { RequestContext } from "../http/context.ts";
 import { ApiError, notFound } from "../http/errors.ts";
 import { data, list, RawReply } from "../http/reply.ts";
@@ -34,11 +33,7 @@ function page(title: string, text: string): RawReply {
 export function registerGoogleRoutes(router: Router, app: App): void {
   const signIns = new Map<string, SignIn>();
 
-  const manager = (ctx: RequestContext) => {
-    const { user } = ctx.session();
-    requireAnyPermission(user, "calendar.google", "admin.calendar");
-    return user;
-  };
+  const manager = (ctx: RequestContext) => ctx.userWith("calendar.google", "admin.calendar");
   const connectAccount = (reconnectId: string | null, actorId: string | null): CalendarAccount => {
     const existing = app.state.calendarAccounts.find((account) => account.id === reconnectId);
     const actor = app.state.users.find((user) => user.id === actorId);
@@ -162,32 +157,12 @@ export function registerGoogleRoutes(router: Router, app: App): void {
       for (const access of entry.access) app.user(access.userId);
     }
     for (const entry of input.calendars) {
-      const parsed = CalendarInput.parse(entry);
-      const id = newId("cal");
-      const calendar: Calendar = {
-        id,
-        familyId: app.family().id,
-        name: parsed.name,
-        color: parsed.color,
-        provider: "GOOGLE",
-        externalId: entry.externalId,
-        calendarAccountId: entry.calendarAccountId,
-        readOnly: parsed.readOnly,
-        selected: parsed.selected,
-        active: parsed.active,
-        isFamilyCalendar: parsed.isFamilyCalendar,
-        syncStatus: "SYNCED",
-        lastSyncAt: now,
-        lastSyncError: null,
-        accountStatus: "CONNECTED",
-        createdAt: now,
-        updatedAt: now,
-        access: accessList(id, parsed.access),
-      };
+      const calendar = newCalendar(app.family().id, CalendarInput.parse(entry), now);
+      calendar.lastSyncAt = now;
       app.state.calendars.push(calendar);
       created.push(calendar);
-      app.audit(actor, "CALENDAR_CREATED", "CALENDAR", id, { name: calendar.name, provider: "GOOGLE" });
-      ctx.emit("calendar.created", { calendarId: id });
+      app.audit(actor, "CALENDAR_CREATED", "CALENDAR", calendar.id, { name: calendar.name, provider: "GOOGLE" });
+      ctx.emit("calendar.created", { calendarId: calendar.id });
     }
     return list(created);
   });

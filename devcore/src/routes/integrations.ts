@@ -3,7 +3,6 @@
 import { createHash } from "node:crypto";
 
 import type { App } from "../app.ts";
-import { requireAnyPermission } from "../auth/permissions.ts";
 import {
   IntegrationInput,
   IntegrationPatch,
@@ -61,11 +60,7 @@ function fieldsOf(type: IntegrationType, config: Record<string, unknown>, previo
 }
 
 export function registerIntegrationRoutes(router: Router, app: App): void {
-  const manager = (ctx: RequestContext) => {
-    const { user } = ctx.session();
-    requireAnyPermission(user, "admin.integrations");
-    return user;
-  };
+  const manager = (ctx: RequestContext) => ctx.userWith("admin.integrations");
   const usage = (id: string) =>
     app.state.layouts
       .flatMap((layout) => layout.widgets)

@@ -4,7 +4,6 @@ import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 
 import type { App } from "../app.ts";
-import { requireAnyPermission } from "../auth/permissions.ts";
 import { AuditLogQuery, SystemLogEntry, SystemLogQuery, type AuditAction, type AuditActionGroup } from "../contract.ts";
 import { validationFailed } from "../http/errors.ts";
 import { page } from "../http/reply.ts";
@@ -69,7 +68,7 @@ function slice<T>(items: T[], cursor: string | undefined, limit: number) {
 
 export function registerLogRoutes(router: Router, app: App): void {
   router.get("/system-logs", (ctx) => {
-    requireAnyPermission(ctx.session().user, "admin.systemLogs");
+    ctx.userWith("admin.systemLogs");
     const q = ctx.query;
     const many = (key: string) => {
       const values = q.getAll(key);
@@ -99,7 +98,7 @@ export function registerLogRoutes(router: Router, app: App): void {
   });
 
   router.get("/audit-logs", (ctx) => {
-    requireAnyPermission(ctx.session().user, "admin.audit");
+    ctx.userWith("admin.audit");
     const q = ctx.query;
     const given = (key: string) => q.get(key) ?? undefined;
     const parsed = AuditLogQuery.safeParse({

@@ -57,8 +57,7 @@ export function registerPeopleRoutes(router: Router, app: App): void {
   });
 
   router.post("/users", (ctx) => {
-    const { user: actor } = ctx.session();
-    requireAnyPermission(actor, "admin.users.manage");
+    const actor = ctx.userWith("admin.users.manage");
     const input = ctx.input(CreateUserInput);
     const user: StoredUser = {
       id: newId("user"),
@@ -122,8 +121,7 @@ export function registerPeopleRoutes(router: Router, app: App): void {
 
   // People are deactivated, not erased: their history stays readable.
   router.delete("/users/:userId", (ctx) => {
-    const { user: actor } = ctx.session();
-    requireAnyPermission(actor, "admin.users.delete");
+    const actor = ctx.userWith("admin.users.delete");
     const user = app.user(ctx.param("userId"));
     user.active = false;
     endSessionsOf(app.state, user.id);

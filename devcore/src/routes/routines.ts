@@ -79,11 +79,7 @@ export function registerRoutineRoutes(router: Router, app: App): void {
     if (!template) throw notFound("Routine template");
     return template;
   };
-  const admin = (ctx: RequestContext) => {
-    const { user } = ctx.session();
-    requireAnyPermission(user, "admin.routines");
-    return user;
-  };
+  const admin = (ctx: RequestContext) => ctx.userWith("admin.routines");
   const steps = (templateId: string, input: { title: string; required: boolean }[]) =>
     input.map((step, position) => ({ id: newId("step"), routineTemplateId: templateId, title: step.title, position, required: step.required }));
 

@@ -1,7 +1,7 @@
 // Health, diagnostics, restart and shutdown, synchronisation jobs, and the
 // kiosk's route report.
 import type { App } from "../app.ts";
-import { hasPermission, requireAnyPermission } from "../auth/permissions.ts";
+import { hasPermission } from "../auth/permissions.ts";
 import { verifyPin } from "../auth/secrets.ts";
 import { SyncJobQuery, type HealthReport, type SyncJob } from "../contract.ts";
 import type { RequestContext } from "../http/context.ts";
@@ -37,7 +37,7 @@ export function registerSystemRoutes(router: Router, app: App): void {
   });
 
   router.get("/system/diagnostics", (ctx) => {
-    requireAnyPermission(ctx.session().user, "admin.sync");
+    ctx.userWith("admin.sync");
     const statusCounts = counts();
     const jobs = app.state.syncJobs;
     const open = jobs.filter((job) => job.status !== "DONE" && job.status !== "FAILED").sort((a, b) => a.createdAt.localeCompare(b.createdAt));
@@ -105,11 +105,7 @@ export function registerSystemRoutes(router: Router, app: App): void {
     return data({ requested: true, requestId: request.requestId });
   });
 
-  const syncManager = (ctx: RequestContext) => {
-    const { user } = ctx.session();
-    requireAnyPermission(user, "admin.sync");
-    return user;
-  };
+  const syncManager = (ctx: RequestContext) => ctx.userWith("admin.sync");
 
   router.get("/sync/jobs", (ctx) => {
     syncManager(ctx);

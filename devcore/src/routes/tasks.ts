@@ -1,6 +1,6 @@
 // Tasks and task templates.
 import type { App } from "../app.ts";
-import { hasAnyPermission, hasPermission, requireAnyPermission } from "../auth/permissions.ts";
+import { hasAnyPermission, hasPermission } from "../auth/permissions.ts";
 import { TaskInput, TaskPatch, TaskStatus, TaskTemplateInput, TaskVerificationInput } from "../contract.ts";
 import { assigneesOf, creditStars, isAssignee, taskView, tasksOfDay, withdrawStars } from "../domain/tasks.ts";
 import type { RequestContext } from "../http/context.ts";
@@ -145,8 +145,7 @@ export function registerTaskRoutes(router: Router, app: App): void {
   });
 
   router.post("/tasks/:taskId/claim", (ctx) => {
-    const { user: actor } = ctx.session();
-    requireAnyPermission(actor, "task.claim", "admin.task");
+    const actor = ctx.userWith("task.claim", "admin.task");
     const task = findTask(ctx);
     if (task.status !== "OPEN") throw conflict("TASK_NOT_OPEN", "The task is not open");
     task.assigneeId = actor.id;
@@ -176,13 +175,12 @@ export function registerTaskRoutes(router: Router, app: App): void {
   });
 
   router.get("/task-templates", (ctx) => {
-    requireAnyPermission(ctx.session().user, "admin.task");
+    ctx.userWith("admin.task");
     return data(app.state.taskTemplates);
   });
 
   router.post("/task-templates", (ctx) => {
-    const { user: actor } = ctx.session();
-    requireAnyPermission(actor, "admin.task");
+    const actor = ctx.userWith("admin.task");
     const input = ctx.input(TaskTemplateInput);
     if (input.title === undefined) throw titleRequired();
     const now = app.now().toISOString();
@@ -210,8 +208,7 @@ export function registerTaskRoutes(router: Router, app: App): void {
   });
 
   router.patch("/task-templates/:templateId", (ctx) => {
-    const { user: actor } = ctx.session();
-    requireAnyPermission(actor, "admin.task");
+    const actor = ctx.userWith("admin.task");
     const template = app.state.taskTemplates.find((candidate) => candidate.id === ctx.param("templateId"));
     if (!template) throw notFound("Task template");
     // Only the keys sent change: the defaults of the input record apply to new templates alone.

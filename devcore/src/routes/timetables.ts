@@ -1,6 +1,5 @@
 // Timetables: plans, versions, entries, suspensions, CSV import and export.
 import type { App } from "../app.ts";
-import { requireAnyPermission } from "../auth/permissions.ts";
 import {
   TimetableCsvImportInput,
   TimetableEntryInput,
@@ -31,11 +30,7 @@ export function registerTimetableRoutes(router: Router, app: App): void {
     if (date !== null && !DATE.test(date)) throw new ApiError(400, "VALIDATION_ERROR", "date must be YYYY-MM-DD");
     return date ?? today();
   };
-  const editor = (ctx: RequestContext) => {
-    const { user } = ctx.session();
-    requireAnyPermission(user, "timetable.edit", "admin.timetables");
-    return user;
-  };
+  const editor = (ctx: RequestContext) => ctx.userWith("timetable.edit", "admin.timetables");
   const findTimetable = (id: string) => {
     const timetable = app.state.timetables.find((candidate) => candidate.id === id);
     if (!timetable) throw notFound("Timetable");

@@ -6,7 +6,6 @@ import { copyFileSync, mkdirSync } from "node:fs";
 import { join } from "node:path";
 
 import type { App } from "../app.ts";
-import { requireAnyPermission } from "../auth/permissions.ts";
 import type { RequestContext } from "../http/context.ts";
 import { ApiError, conflict } from "../http/errors.ts";
 import { data } from "../http/reply.ts";
@@ -28,11 +27,7 @@ export function registerUpdateRoutes(router: Router, app: App): void {
   let install: InstallStatus = { phase: "idle", phaseText: null, targetVersion: null, error: null, restartRequired: false };
   let stagedArchive: string | null = null;
 
-  const manager = (ctx: RequestContext) => {
-    const { user } = ctx.session();
-    requireAnyPermission(user, "admin.update");
-    return user;
-  };
+  const manager = (ctx: RequestContext) => ctx.userWith("admin.update");
 
   router.get("/update/state", (ctx) => {
     manager(ctx);

@@ -24,11 +24,7 @@ const ENROLLMENT_LIFETIME_MS = 10 * 60_000;
 const DEFAULT_THRESHOLD = 0.6;
 
 export function registerVisionRoutes(router: Router, app: App): void {
-  const hardware = (ctx: RequestContext) => {
-    const { user } = ctx.session();
-    requireAnyPermission(user, "admin.hardware");
-    return user;
-  };
+  const hardware = (ctx: RequestContext) => ctx.userWith("admin.hardware");
   const forPerson = (actor: StoredUser, userId: string) => requireSelfOr(actor, userId, "profile.manage", "admin.users.manage");
   const findEnrollment = (ctx: RequestContext, actor: StoredUser): FaceEnrollment => {
     const enrollment = app.state.faceEnrollments.find((candidate) => candidate.id === ctx.param("enrollmentId"));

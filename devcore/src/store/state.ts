@@ -27,12 +27,12 @@ import type {
   TimetableSuspension,
   TimetableVersion,
   User,
-  VisionSettings,
   WeatherLocation,
   WidgetPosition,
   WidgetStatus,
   WidgetType,
 } from "../contract.ts";
+import { VisionSettings } from "../contract.ts";
 
 export interface StoredUser extends User {
   /** scrypt hash of the PIN, or null when the person has none. */
@@ -123,7 +123,7 @@ export interface State {
   canteenBookings: CanteenBooking[];
   canteenReservations: CanteenReservation[];
   stars: StarRecord[];
-  visionSettings: VisionSettings;
+  visionSettings: ReturnType<typeof VisionSettings.parse>;
   faceIdentities: FaceIdentity[];
   faceEnrollments: FaceEnrollment[];
   syncJobs: SyncJob[];
@@ -157,14 +157,7 @@ export function emptyState(): State {
     canteenBookings: [],
     canteenReservations: [],
     stars: [],
-    visionSettings: {
-      visionEnabled: true,
-      motionEnabled: true,
-      wakeOnMotion: true,
-      faceRecognitionEnabled: true,
-      autoProfileEnabled: true,
-      cameraId: null,
-    },
+    visionSettings: VisionSettings.parse({}),
     faceIdentities: [],
     faceEnrollments: [],
     syncJobs: [],

@@ -3,7 +3,7 @@
 // of the core.
 import { ZodError } from "zod";
 import { describe, expect, it } from "vitest";
-import { sampleProfile, sampleTask, sampleUser } from "../contract/testing/samples.js";
+import { sampleHealthReport, sampleProfile, sampleTask, sampleUser } from "../contract/testing/samples.js";
 import { createCoreClient, type CoreClient } from "./client.js";
 import { TovenaApiError } from "./errors.js";
 import { type FakeReply, recordingFetch } from "./testing/recordingFetch.js";
@@ -13,13 +13,7 @@ function client(reply: FakeReply) {
   return { api: createCoreClient({ baseUrl: "http://core.test/api/v1", fetchImpl: fake.fetchImpl }), requests: fake.requests };
 }
 
-const health = {
-  status: "READY",
-  service: "tovena-server",
-  database: { status: "OK", journalMode: "wal", foreignKeys: true, busyTimeout: 5000, migrationsOk: true },
-  sync: { status: "OK", pendingSyncCount: 0, failedSyncCount: 0, connectivity: "ONLINE" },
-  timestamp: "2024-03-04T07:30:00.000Z",
-};
+const health = sampleHealthReport();
 
 describe("reply forms", () => {
   it("hands over the data of a data envelope, dropping unknown keys", async () => {

@@ -13,7 +13,7 @@ import { AvatarValue, DateString, HexColor, LessonTime, Pin, TimeOfDay, Timestam
 import { HealthReport } from "./system.js";
 import { Task } from "./tasks.js";
 import { type ContractRow, runContractTable } from "./testing/table.js";
-import { samplePersonalDashboard, sampleProfile, sampleTask, sampleUser } from "./testing/samples.js";
+import { sampleHealthReport, samplePersonalDashboard, sampleProfile, sampleTask, sampleUser } from "./testing/samples.js";
 import { PersonalDashboard } from "./dashboards.js";
 import { EventEnvelope } from "./events.js";
 
@@ -26,13 +26,7 @@ const bareUser = {
   permissions: [],
 };
 
-const health = {
-  status: "READY",
-  service: "tovena-server",
-  database: { status: "OK", journalMode: "wal", foreignKeys: true, busyTimeout: 5000, migrationsOk: true },
-  sync: { status: "OK", pendingSyncCount: 0, failedSyncCount: 0, connectivity: "ONLINE" },
-  timestamp: "2024-03-04T07:30:00.000Z",
-};
+const health = sampleHealthReport();
 
 describe("primitives", () => {
   runContractTable([

@@ -23,6 +23,16 @@ export function sampleUser() {
   };
 }
 
+export function sampleHealthReport() {
+  return {
+    status: "READY",
+    service: "tovena-server",
+    database: { status: "OK", journalMode: "wal", foreignKeys: true, busyTimeout: 5000, migrationsOk: true },
+    sync: { status: "OK", pendingSyncCount: 0, failedSyncCount: 0, connectivity: "ONLINE" },
+    timestamp: NOW,
+  };
+}
+
 export function sampleProfile() {
   return {
     id: "user-ben",
