@@ -143,9 +143,13 @@ describe("the core client against the stand-in core", () => {
 
   it("shows the dashboards and edits a layout", async () => {
     const family = await client.familyDashboard();
-    expect(family.widgets?.length).toBeGreaterThan(5);
     const personal = await client.personalDashboard("user-ben", tokens.ben);
     expect(personal.user.permissions).toContain("task.complete");
+    // Between them, the demo dashboards carry every widget type with its render data.
+    const others = await Promise.all(["user-anna", "user-jonas", "user-lena"].map((id) => client.personalDashboard(id)));
+    const widgets = [family, personal, ...others].flatMap((dashboard) => dashboard.widgets ?? []);
+    expect(new Set(widgets.map((w) => w.widgetType)).size).toBe(16);
+    expect(widgets.filter((w) => w.renderData === null)).toEqual([]);
     expect((await client.getWidgetCatalog()).length).toBe(16);
     const scope = { type: "USER", userId: "user-ben" } as const;
     expect((await client.getDashboardLayout(scope, undefined, tokens.ben)).status).toBe("PUBLISHED");
