@@ -14,17 +14,22 @@ const PROFILE_TIMEOUT_SECONDS = 120;
 function eventsOfDay(state: State, date: string, timeZone: string) {
   // Wide enough for any zone; events are then kept by their local dates.
   const midnight = Date.parse(`${date}T00:00:00Z`);
-  return eventsBetween(state, midnight - 14 * 3_600_000, midnight + 38 * 3_600_000).filter(
-    (event) => localDate(new Date(event.startAt), timeZone) <= date && localDate(new Date(event.endAt), timeZone) >= date,
-  );
+  return eventsBetween(state, midnight - 14 * 3_600_000, midnight + 38 * 3_600_000).filter((event) => {
+    const start = Date.parse(event.startAt);
+    // An event that ends at midnight does not reach into the next day.
+    const lastMoment = Math.max(start, Date.parse(event.endAt) - 1);
+    return localDate(new Date(start), timeZone) <= date && localDate(new Date(lastMoment), timeZone) >= date;
+  });
 }
 
 /** Lazily made data of a dashboard read; true when the state changed. */
 export function prepareDay(state: State, timeZone: string, now: Date, userId?: string): boolean {
   const today = localDate(now, timeZone);
-  const routinesMade = ensureRoutines(state, today, timeZone, now) || ensureRoutines(state, addDays(today, 1), timeZone, now);
+  const todayMade = ensureRoutines(state, today, timeZone, now);
+  const tomorrowMade = ensureRoutines(state, addDays(today, 1), timeZone, now);
   const scope = userId === undefined ? ({ type: "FAMILY" } as const) : ({ type: "USER", userId } as const);
-  return publishedLayout(state, scope, now).made || routinesMade;
+  const layoutMade = publishedLayout(state, scope, now).made;
+  return todayMade || tomorrowMade || layoutMade;
 }
 
 export function familyDashboard(state: State, now: Date, timeZone: string): FamilyDashboard {

@@ -136,7 +136,7 @@ export function parseTimetableCsv(csv: string): TimetableCsvPreview {
     if (!weekday) problems.push(`unknown weekday "${weekdayText}"`);
     if (period !== null && !(Number.isInteger(period) && period >= 1)) problems.push(`period "${periodText}" is not a number from 1 up`);
     if (startTime === undefined || endTime === undefined) problems.push("times must be written as HH:MM");
-    if (!isBreak && (!startTime || !endTime)) problems.push("a lesson needs a start and an end time");
+    if (!isBreak && (startTime === null || endTime === null)) problems.push("a lesson needs a start and an end time");
     if (subject === "") problems.push("the subject is missing");
     if (problems.length > 0) {
       errors.push(`Line ${number}: ${problems.join("; ")}`);
