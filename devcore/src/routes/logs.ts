@@ -93,7 +93,10 @@ export function registerLogRoutes(router: Router, app: App): void {
       .filter((r) => (components === undefined || components.includes(r.component)) && severities.includes(r.severity))
       .filter((r) => (query.from === undefined || Date.parse(r.timestamp) >= Date.parse(query.from)) && (query.to === undefined || Date.parse(r.timestamp) <= Date.parse(query.to)))
       .filter((r) => text === undefined || `${r.message} ${JSON.stringify(r.fields)}`.toLocaleLowerCase("de").includes(text))
-      .sort((a, b) => Date.parse(b.timestamp) - Date.parse(a.timestamp));
+      .map((entry, index) => ({ entry, index }))
+      // Newest first; within one millisecond the later line is the newer.
+      .sort((a, b) => Date.parse(b.entry.timestamp) - Date.parse(a.entry.timestamp) || b.index - a.index)
+      .map(({ entry }) => entry);
     return slice(records, query.cursor, query.limit ?? 200);
   });
 
