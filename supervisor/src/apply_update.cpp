@@ -85,8 +85,8 @@ Outcome launch_apply_update_process(const RuntimePaths& paths) {
     if (!fd.valid() || !write_all(fd.get(), apply_update_script_text(script)))
       return fail(SupervisorError::io(errno_text(errno)));
   }
-  SpawnSpec spec{{"sh", script_path.native()}, {}, false, true, true};
-  auto started = ChildProcess::spawn(spec);
+  SpawnSpec launch{{"sh", script_path.native()}, {}, false, true, true};
+  auto started = ChildProcess::spawn(launch);
   if (!started) return fail(SupervisorError::message("failed to start apply update process: " + started.error()));
   // The script outlives the supervisor; nobody waits for it here.
   started->release();

@@ -79,11 +79,11 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
 
 ChildProcess::~ChildProcess() { release(); }
 
-Expected<ChildProcess> ChildProcess::spawn(const SpawnSpec& spec) {
-  if (spec.command.empty()) return unexpected(std::string("empty command"));
+Expected<ChildProcess> ChildProcess::spawn(const SpawnSpec& launch) {
+  if (launch.command.empty()) return unexpected(std::string("empty command"));
   SpawnAttributes a;
   UniqueFd out_read, out_write, err_read, err_write;
-  if (spec.capture_output) {
+  if (launch.capture_output) {
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return unexpected(errno_text(errno));
     out_read.reset(out[0]);
@@ -93,13 +93,13 @@ Expected<ChildProcess> ChildProcess::spawn(const SpawnSpec& spec) {
     err_write.reset(err[1]);
     posix_spawn_file_actions_adddup2(&a.actions, out_write.get(), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&a.actions, err_write.get(), STDERR_FILENO);
-  } else if (spec.discard_io) {
+  } else if (launch.discard_io) {
     posix_spawn_file_actions_addopen(&a.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&a.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&a.actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   }
   short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-  if (spec.own_process_group) {
+  if (launch.own_process_group) {
     flags |= POSIX_SPAWN_SETPGROUP;
     posix_spawnattr_setpgroup(&a.attr, 0);
   }
@@ -114,9 +114,9 @@ Expected<ChildProcess> ChildProcess::spawn(const SpawnSpec& spec) {
   posix_spawnattr_setflags(&a.attr, flags);
 
   std::vector<char*> argv;
-  for (const auto& arg : spec.command) argv.push_back(const_cast<char*>(arg.c_str()));
+  for (const auto& arg : launch.command) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  auto environment = build_environment(spec.environment);
+  auto environment = build_environment(launch.environment);
   std::vector<char*> envp;
   for (auto& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -127,7 +127,7 @@ Expected<ChildProcess> ChildProcess::spawn(const SpawnSpec& spec) {
 
   ChildProcess child;
   child.pid_ = pid;
-  child.own_group_ = spec.own_process_group;
+  child.own_group_ = launch.own_process_group;
   child.stdout_ = std::move(out_read);
   child.stderr_ = std::move(err_read);
   return child;

@@ -35,7 +35,7 @@ class ChildProcess {
   ~ChildProcess();
 
   // The error is the system's error text.
-  static Expected<ChildProcess> spawn(const SpawnSpec& spec);
+  static Expected<ChildProcess> spawn(const SpawnSpec& launch);
 
   pid_t pid() const { return pid_; }
   bool running() const { return pid_ > 0; }

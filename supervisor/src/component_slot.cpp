@@ -38,8 +38,8 @@ std::vector<std::pair<std::string, std::string>> child_environment(const std::st
 
 Outcome ComponentSlot::spawn(const RuntimePaths& paths, const Identity& identity, const std::optional<CoreReady>& core) {
   if (config.command.empty()) return fail(SupervisorError::message(config.name + " command is empty"));
-  SpawnSpec spec{config.command, child_environment(config.name, paths, identity, core)};
-  auto started = ChildProcess::spawn(spec);
+  SpawnSpec launch{config.command, child_environment(config.name, paths, identity, core)};
+  auto started = ChildProcess::spawn(launch);
   if (!started) return fail(SupervisorError::message("failed to start " + config.name + ": " + started.error()));
   const pid_t pid = started->pid();
   spawn_log_writer({paths.log_dir, identity.runtime_instance_id, config.name, "stdout", pid}, started->take_stdout());

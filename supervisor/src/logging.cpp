@@ -226,21 +226,21 @@ constexpr size_t kMaxLineBytes = 1 << 20;
 
 class ComponentLogFile {
  public:
-  ComponentLogFile(const LogWriterSpec& spec, std::string file_name)
-      : spec_(spec), file_name_(std::move(file_name)), limits_(read_log_limits()) {}
+  ComponentLogFile(const LogWriterSpec& writer, std::string file_name)
+      : writer_(writer), file_name_(std::move(file_name)), limits_(read_log_limits()) {}
 
   // Opens the file; false (and the reason) when that fails.
   bool open(std::string& error) {
-    if (auto made = make_directories(spec_.log_dir); !made) {
+    if (auto made = make_directories(writer_.log_dir); !made) {
       error = made.error();
       return false;
     }
-    fd_.reset(open_append_cloexec(spec_.log_dir / file_name_));
+    fd_.reset(open_append_cloexec(writer_.log_dir / file_name_));
     if (!fd_.valid()) {
       error = errno_text(errno);
       return false;
     }
-    bytes_ = file_size_or_zero(spec_.log_dir / file_name_);
+    bytes_ = file_size_or_zero(writer_.log_dir / file_name_);
     return true;
   }
 
@@ -249,7 +249,7 @@ class ComponentLogFile {
     if (bytes_ >= limits_.max_bytes) {
       if (!flush(error)) return false;
       fd_.reset();
-      if (auto rotated = rotate_log_file(spec_.log_dir, file_name_, limits_.max_files); !rotated) {
+      if (auto rotated = rotate_log_file(writer_.log_dir, file_name_, limits_.max_files); !rotated) {
         error = rotated.error();
         return false;
       }
@@ -271,7 +271,7 @@ class ComponentLogFile {
   }
 
  private:
-  const LogWriterSpec& spec_;
+  const LogWriterSpec& writer_;
   std::string file_name_;
   LogLimits limits_;
   UniqueFd fd_;
@@ -281,15 +281,15 @@ class ComponentLogFile {
 
 }  // namespace
 
-void write_component_log_lines(const LogWriterSpec& spec, UniqueFd pipe) {
-  const std::string file_name = spec.component + (spec.stream == "stderr" ? ".err.log.jsonl" : ".log.jsonl");
-  ComponentLogFile file(spec, file_name);
+void write_component_log_lines(const LogWriterSpec& writer, UniqueFd pipe) {
+  const std::string file_name = writer.component + (writer.stream == "stderr" ? ".err.log.jsonl" : ".log.jsonl");
+  ComponentLogFile file(writer, file_name);
   bool healthy = true;
   std::string error;
   auto report_once = [&] {
     if (!healthy) return;
     healthy = false;
-    std::fprintf(stderr, "failed to write %s %s log: %s\n", spec.component.c_str(), spec.stream.c_str(), error.c_str());
+    std::fprintf(stderr, "failed to write %s %s log: %s\n", writer.component.c_str(), writer.stream.c_str(), error.c_str());
   };
   if (!file.open(error)) report_once();
 
@@ -297,7 +297,7 @@ void write_component_log_lines(const LogWriterSpec& spec, UniqueFd pipe) {
   auto handle_line = [&](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!healthy || is_blank(line)) return;
-    auto record = normalize_log_line(line, spec.component, spec.stream, spec.runtime_instance_id, spec.pid);
+    auto record = normalize_log_line(line, writer.component, writer.stream, writer.runtime_instance_id, writer.pid);
     if (!file.append(record, error)) report_once();
   };
 
@@ -336,9 +336,9 @@ void write_component_log_lines(const LogWriterSpec& spec, UniqueFd pipe) {
   if (healthy && !file.flush(error)) report_once();
 }
 
-void spawn_log_writer(LogWriterSpec spec, UniqueFd pipe) {
+void spawn_log_writer(LogWriterSpec writer, UniqueFd pipe) {
   try {
-    std::thread([spec = std::move(spec), fd = pipe.release()]() mutable { write_component_log_lines(spec, UniqueFd(fd)); })
+    std::thread([writer = std::move(writer), fd = pipe.release()]() mutable { write_component_log_lines(writer, UniqueFd(fd)); })
         .detach();
   } catch (const std::system_error&) {
     std::fputs("failed to spawn thread\n", stderr);

@@ -44,10 +44,10 @@ struct LogWriterSpec {
 // Reads the pipe until its end, writing one record per line. A failure to
 // write never stops the reading: the child must never meet a closed pipe
 // because of a logging fault.
-void write_component_log_lines(const LogWriterSpec& spec, UniqueFd pipe);
+void write_component_log_lines(const LogWriterSpec& writer, UniqueFd pipe);
 
 // Runs write_component_log_lines on a detached thread.
-void spawn_log_writer(LogWriterSpec spec, UniqueFd pipe);
+void spawn_log_writer(LogWriterSpec writer, UniqueFd pipe);
 
 struct LogLimits {
   uint64_t max_bytes = kDefaultLogMaxBytes;
