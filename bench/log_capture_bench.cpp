@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   // keeps draining the pipe and drops the lines.
   std::filesystem::create_directories(dir / "broken.log.jsonl");
   auto broken = measure(lines, true, [&](int fd) {
-    tovena::supervisor::write_component_log_lines({dir, "broken", "stdout", "stdout", 1}, tovena::UniqueFd(fd));
+    tovena::supervisor::write_component_log_lines({dir, "run", "broken", "stdout", 1}, tovena::UniqueFd(fd));
     return 0.0;
   });
   std::printf("%-28s %10.3f %12.0f %14s %15.3fs\n", "capture, log unwritable", broken.wall, lines / broken.wall, "-",
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
   g_pace_lines_per_second = 100000;
   const long paced_lines = std::min(lines, 300000L);
   auto paced = measure(paced_lines, true, [&](int fd) {
-    tovena::supervisor::write_component_log_lines({dir, "paced", "stdout", "stdout", 1}, tovena::UniqueFd(fd));
+    tovena::supervisor::write_component_log_lines({dir, "run", "paced", "stdout", 1}, tovena::UniqueFd(fd));
     return 0.0;
   });
   std::printf("%-28s %10.3f %12.0f %14s %15.3fs\n", "capture, JSON at 100k/s", paced.wall, paced_lines / paced.wall, "-",
