@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config ninja-build
   libgtest-dev libgmock-dev
   libsqlite3-dev libssl-dev libcurl4-openssl-dev ca-certificates
-  nlohmann-json3-dev libarchive-dev libbrotli-dev libzstd-dev
+  nlohmann-json3-dev libarchive-dev libbrotli-dev libzstd-dev zlib1g-dev libbz2-dev liblzma-dev
   libwebkit2gtk-4.1-dev libgl1-mesa-dri
   xvfb xauth openbox x11-utils xdotool imagemagick dbus dbus-x11
   chromium unzip zip sqlite3 util-linux procps psmisc strace

@@ -113,6 +113,10 @@ std::string to_utf8_lossy(std::string_view bytes) {
   return out;
 }
 
+bool is_safe_path_component(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 Status make_directories(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);

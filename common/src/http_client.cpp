@@ -243,6 +243,15 @@ Status error_for_status(const HttpResponse& response) {
                     " for url (" + response.url + ")");
 }
 
+bool url_has_prefix_at_boundary(std::string_view url, std::string_view prefix) {
+  if (prefix.empty() || !url.starts_with(prefix)) return false;
+  if (url.size() == prefix.size()) return true;
+  const char last = prefix.back();
+  if (last == '/' || last == '?' || last == '=') return true;
+  const char next = url[prefix.size()];
+  return next == '/' || next == '?' || next == '#';
+}
+
 std::string url_authority(const std::string& url) {
   global_init();
   std::unique_ptr<CURLU, UrlFree> parsed(curl_url());

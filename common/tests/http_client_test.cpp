@@ -84,5 +84,27 @@ TEST(HttpClient, RefusesConnectionAndBadAddress) {
   EXPECT_EQ(url_authority("http://127.0.0.1:8080/x"), "127.0.0.1:8080");
 }
 
+TEST(UrlPrefix, MatchesOnlyAtABoundaryOfTheAddress) {
+  struct Case {
+    const char* url;
+    const char* prefix;
+    bool admitted;
+  } cases[] = {
+      {"https://models.example/a.task", "https://models.example", true},
+      {"https://models.example", "https://models.example", true},
+      {"https://models.example?x=1", "https://models.example", true},
+      {"https://models.example#top", "https://models.example", true},
+      {"https://models.example.evil/a.task", "https://models.example", false},
+      {"https://models.example:8443/a", "https://models.example", false},
+      {"http://127.0.0.1:12345/a", "http://127.0.0.1:1234", false},
+      {"https://host/models-old/a", "https://host/models", false},
+      {"https://host/models/a", "https://host/models/", true},
+      {"https://host/get?file=a", "https://host/get?file=", true},
+      {"https://HOST/a", "https://host", false},  // byte-wise
+      {"https://host/a", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(url_has_prefix_at_boundary(c.url, c.prefix), c.admitted) << c.url << " ~ " << c.prefix;
+}
+
 }  // namespace
 }  // namespace tovena

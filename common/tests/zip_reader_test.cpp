@@ -85,6 +85,70 @@ TEST(ZipReader, EntriesModesLinksAndContent) {
   EXPECT_EQ(seen["link"].second, "doc.txt");
 }
 
+std::string read_only_entry(const std::filesystem::path& archive, Status& read_status) {
+  auto reader = ZipReader::open(archive);
+  if (!reader) {
+    read_status = unexpected(reader.error());
+    return {};
+  }
+  auto entry = reader->next();
+  if (!entry || !*entry) {
+    read_status = unexpected(entry ? std::string("no entry") : entry.error());
+    return {};
+  }
+  std::string content;
+  read_status = reader->read_content([&](std::string_view piece) -> Status {
+    content.append(piece);
+    return {};
+  });
+  return content;
+}
+
+TEST(ZipReader, EveryCompressionMethod) {
+  using testing::ZipMethod;
+  auto dir = fresh_dir("methods");
+  std::string content;
+  for (int i = 0; i < 20000; ++i) content += "line " + std::to_string(i * 7919 % 10007) + "\n";
+  struct Case {
+    ZipMethod method;
+    const char* refusal;  // null: read back byte for byte
+  } cases[] = {
+      {ZipMethod::Stored, nullptr},
+      {ZipMethod::Deflate, nullptr},
+      {ZipMethod::Bzip2, nullptr},
+      {ZipMethod::Lzma, nullptr},
+      {ZipMethod::Xz, nullptr},
+      {ZipMethod::Zstandard, nullptr},
+      // libarchive 3.6 has no Deflate64 decoder.
+      {ZipMethod::Deflate64, "Unsupported ZIP compression method (9: deflation-64-bit)"},
+  };
+  for (const auto& c : cases) {
+    const auto method = static_cast<int>(c.method);
+    const auto archive = dir / ("m" + std::to_string(method) + ".zip");
+    testing::write_zip(archive, {{.name = "data.txt", .content = content, .method = c.method}});
+    Status status;
+    auto read = read_only_entry(archive, status);
+    if (c.refusal) {
+      ASSERT_FALSE(status) << method;
+      EXPECT_EQ(status.error(), c.refusal);
+      continue;
+    }
+    ASSERT_TRUE(status) << method << ": " << status.error();
+    EXPECT_TRUE(read == content) << method;
+    if (c.method == ZipMethod::Stored) continue;
+    EXPECT_LT(std::filesystem::file_size(archive), content.size() / 2) << method;
+
+    // The same entry with one byte of its CRC changed: the check fails the read.
+    auto bytes = read_all(archive);
+    bytes[14] ^= 0x01;  // local header CRC
+    const auto central = bytes.rfind(std::string("PK\x01\x02", 4));
+    bytes[central + 16] ^= 0x01;  // central directory CRC
+    write(dir / "crc.zip", bytes);
+    read_only_entry(dir / "crc.zip", status);
+    EXPECT_FALSE(status) << method;
+  }
+}
+
 TEST(ZipReader, CorruptDataAndNonArchivesFail) {
   auto dir = fresh_dir("bad");
   write(dir / "src/f.txt", std::string(5000, 'q'));

@@ -11,6 +11,7 @@
 #include "tovena/files.hpp"
 #include "tovena/http_client.hpp"
 #include "tovena/json.hpp"
+#include "tovena/text.hpp"
 #include "tovena/unique_fd.hpp"
 #include "tovena/zip_reader.hpp"
 
@@ -29,12 +30,6 @@ struct ModelList {
   std::vector<std::string> allowlist;
   std::vector<ProvisionedModel> models;
 };
-
-std::string trim_ascii(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n\v\f");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n\v\f") - first + 1);
-}
 
 Result<ModelList> parse_model_list(const std::string& text) {
   auto config = RecordReader::parse(text, "VisionModelConfig", {"allowlist", "models"});
@@ -64,28 +59,15 @@ Result<ModelList> parse_model_list(const std::string& text) {
   return list;
 }
 
-// A file name must stay one entry of the model directory.
-bool plain_file_name(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
-         name.find('\0') == std::string::npos;
-}
-
 // An entry admits a URL that begins with it at a boundary: "https://host"
-// admits "https://host/x" but not "https://host.example/x".
+// admits "https://host/x" but not "https://host.example/x". The shell reads
+// the same list with the same rule.
 bool allowlisted(const std::string& url, const std::vector<std::string>& allowlist) {
   for (const auto& entry : allowlist) {
-    if (trim_ascii(entry).empty() || url.compare(0, entry.size(), entry) != 0) continue;
-    if (url.size() == entry.size() || entry.back() == '/' || entry.back() == '?' || entry.back() == '=') return true;
-    const char next = url[entry.size()];
-    if (next == '/' || next == '?' || next == '#') return true;
+    if (trim_whitespace(entry).empty()) continue;
+    if (url_has_prefix_at_boundary(url, entry)) return true;
   }
   return false;
-}
-
-std::string lower(std::string text) {
-  for (auto& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
 }
 
 Outcome download(const ProvisionedModel& model, const std::filesystem::path& temporary) {
@@ -214,7 +196,7 @@ Outcome install_configured_vision_models(const RuntimePaths& paths, BootstrapUi&
     const auto& model = list->models[i];
     const auto step = static_cast<uint32_t>(5 * i);
     progress.update("Vision-Modell " + model.id + " wird geprueft", 28 + step);
-    if (!plain_file_name(model.file_name)) {
+    if (!is_safe_path_component(model.file_name)) {
       std::fprintf(stderr, "vision model %s has an unsafe file name\n", model.id.c_str());
       continue;
     }
@@ -224,7 +206,7 @@ Outcome install_configured_vision_models(const RuntimePaths& paths, BootstrapUi&
       progress.update("Vision-Modell " + model.id + " ist vorhanden", 29 + step);
       continue;
     }
-    if (trim_ascii(model.url).empty()) {
+    if (trim_whitespace(model.url).empty()) {
       std::fprintf(stderr, "vision model %s has no URL configured\n", model.id.c_str());
       continue;
     }
@@ -236,12 +218,12 @@ Outcome install_configured_vision_models(const RuntimePaths& paths, BootstrapUi&
     const auto target = models_dir / model.file_name;
     const auto temporary = with_extension(target, "download");
     if (auto downloaded = download(model, temporary); !downloaded) return downloaded;
-    const auto expected = trim_ascii(model.sha256);
+    const std::string expected(trim_whitespace(model.sha256));
     if (!expected.empty()) {
       progress.update("Vision-Modell " + model.id + " wird verifiziert", 31 + step);
       auto digest = sha256_file_hex(temporary);
       if (!digest) return fail(SupervisorError::io(digest.error()));
-      if (*digest != lower(expected))
+      if (*digest != ascii_lowercase(expected))
         return fail(SupervisorError::message("sha256 mismatch for " + to_utf8_lossy(target.native()) + ": expected " +
                                              model.sha256 + ", got " + *digest));
     }

@@ -34,4 +34,14 @@ std::string uuid_v4();
 
 std::string to_hex(std::string_view bytes);
 
+// Base64 with the standard alphabet and "=" padding (RFC 4648), read
+// strictly: padding must be there, and the last symbol may carry no bits
+// beyond the data, so every byte string has exactly one accepted text.
+Expected<std::string> base64_decode(std::string_view text);
+std::string base64_encode(std::string_view bytes);
+
+// Ed25519 (RFC 8032) over the message exactly as given. The key must be 32
+// bytes that decode to a curve point, the signature 64 bytes.
+Status verify_ed25519(std::string_view public_key, std::string_view message, std::string_view signature);
+
 }  // namespace tovena

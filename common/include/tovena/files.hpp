@@ -33,6 +33,10 @@ size_t utf8_valid_up_to(std::string_view bytes);
 // Replaces every invalid UTF-8 sequence by U+FFFD.
 std::string to_utf8_lossy(std::string_view bytes);
 
+// True for a name that stays one entry of the directory it is joined to:
+// not empty, not "." or "..", without a slash, a backslash or NUL.
+bool is_safe_path_component(std::string_view name);
+
 // Creates the directory and its missing parents with mode 0777 before the umask.
 Status make_directories(const std::filesystem::path& path);
 

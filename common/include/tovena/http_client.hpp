@@ -60,6 +60,12 @@ class HttpClient {
 Status error_for_status(const HttpResponse& response);
 bool is_success_status(long status);
 
+// True when `url` begins with `prefix` at a boundary of the address: the
+// prefix ends with "/", "?" or "=", or the URL goes on with "/", "?" or "#"
+// or ends there. So "https://host" admits "https://host/x" but not
+// "https://host.example/x", and "https://host:1" not "https://host:12".
+bool url_has_prefix_at_boundary(std::string_view url, std::string_view prefix);
+
 // Host and port of an absolute URL, with the scheme's default port filled in;
 // empty when it does not parse.
 std::string url_authority(const std::string& url);
