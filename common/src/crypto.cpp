@@ -77,13 +77,16 @@ std::string invalid_symbol(const char* what, unsigned char c, size_t offset) {
 }  // namespace
 
 Expected<std::string> base64_decode(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] != '=' && base64_value(static_cast<unsigned char>(text[i])) < 0)
+      return unexpected(invalid_symbol("symbol", static_cast<unsigned char>(text[i]), i));
   size_t padding = 0;
   while (padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
   const size_t symbols = text.size() - padding;
-  for (size_t i = 0; i < symbols; ++i)
-    if (base64_value(static_cast<unsigned char>(text[i])) < 0)
-      return unexpected(invalid_symbol("symbol", static_cast<unsigned char>(text[i]), i));
-  if (padding > 2 || text.size() % 4 != 0) return unexpected(std::string(padding > 2 ? "Invalid padding" : "Invalid input length"));
+  if (auto inside = text.substr(0, symbols).find('='); inside != std::string_view::npos)
+    return unexpected(invalid_symbol("symbol", '=', inside));
+  if (text.size() % 4 != 0) return unexpected(std::string("Invalid input length"));
+  if (padding > 2) return unexpected(std::string("Invalid padding"));
   std::string out;
   out.reserve(symbols / 4 * 3 + 2);
   uint32_t bits = 0;

@@ -170,6 +170,11 @@ Expected<std::string> RecordReader::string_or(std::string_view member, std::stri
   return value->get<std::string>();
 }
 
+Expected<bool> RecordReader::boolean(std::string_view member) const {
+  if (find(member) == nullptr) return unexpected(missing(member));
+  return boolean_or(member, false);
+}
+
 Expected<bool> RecordReader::boolean_or(std::string_view member, bool fallback) const {
   auto* value = find(member);
   if (value == nullptr) return fallback;

@@ -191,6 +191,9 @@ Expected<ZipReader> ZipReader::open(const std::filesystem::path& archive_path) {
   auto records = read_central_directory(state->fd.get());
   if (!records) return unexpected(records.error());
   state->records = std::move(*records);
+  // libarchive does not take an archive without entries for a ZIP file at
+  // all; with the central directory read, there is nothing left to read.
+  if (state->records.empty()) return ZipReader(std::move(state));
   state->archive.reset(archive_read_new());
   struct archive* a = state->archive.get();
   if (!a || archive_read_support_format_zip_seekable(a) != ARCHIVE_OK ||
@@ -204,6 +207,7 @@ Expected<ZipReader> ZipReader::open(const std::filesystem::path& archive_path) {
 Expected<std::optional<ZipEntry>> ZipReader::next() {
   ScopedUtf8Locale locale;
   struct archive* a = state_->archive.get();
+  if (a == nullptr) return std::optional<ZipEntry>{};
   int status = archive_read_next_header(a, &state_->entry);
   if (status == ARCHIVE_EOF) {
     if (state_->index != state_->records.size()) return unexpected(std::string("ZIP entries do not match the central directory"));

@@ -24,7 +24,8 @@ TEST(Base64, StrictStandardAlphabetWithPadding) {
       {"Zg", nullptr, "Invalid input length"},           // padding left out
       {"Zh==", nullptr, "Invalid last symbol 104, offset 1."},  // stray bits after the byte
       {"Zm9=", nullptr, "Invalid last symbol 57, offset 2."},
-      {"Zg===", nullptr, "Invalid padding"},
+      {"Z===", nullptr, "Invalid padding"},
+      {"Zg===", nullptr, "Invalid input length"},
       {"Z=g=", nullptr, "Invalid symbol 61, offset 1."},  // padding inside the text
       {"Zm9v\n", nullptr, "Invalid symbol 10, offset 4."},
       {"-_-_", nullptr, "Invalid symbol 45, offset 0."},  // the URL-safe alphabet is another one

@@ -45,6 +45,7 @@ class RecordReader {
   Expected<std::string> string(std::string_view member) const;
   Expected<std::optional<std::string>> optional_string(std::string_view member) const;
   Expected<std::string> string_or(std::string_view member, std::string fallback) const;
+  Expected<bool> boolean(std::string_view member) const;
   Expected<bool> boolean_or(std::string_view member, bool fallback) const;
   Expected<uint64_t> unsigned_integer(std::string_view member, uint64_t max, std::string_view type) const;
   Expected<int64_t> signed_integer(std::string_view member, std::string_view type) const;

@@ -7,18 +7,21 @@ namespace tovena::kiosk {
 
 namespace fs = std::filesystem;
 
+std::optional<fs::path> portable_install_root(const fs::path& executable) {
+  fs::path root = executable.parent_path();
+  for (int level = 1; level < 4; ++level) {
+    if (!root.has_relative_path()) return std::nullopt;
+    root = root.parent_path();
+  }
+  if (path_exists(root / "current.json") && path_exists(root / "versions")) return root;
+  return std::nullopt;
+}
+
 fs::path runtime_file_from(const std::optional<fs::path>& executable, const std::optional<fs::path>& working_directory) {
   if (auto file = env_raw("TOVENA_RUNTIME_FILE")) return fs::path(*file);
   if (auto dir = env_raw("TOVENA_RUNTIME_DIR")) return fs::path(*dir) / "runtime.json";
   if (executable) {
-    fs::path root = executable->parent_path();
-    bool deep_enough = true;
-    for (int level = 1; level < 4 && deep_enough; ++level) {
-      deep_enough = root.has_relative_path();
-      root = root.parent_path();
-    }
-    if (deep_enough && path_exists(root / "current.json") && path_exists(root / "versions"))
-      return root / "runtime" / "runtime.json";
+    if (auto root = portable_install_root(*executable)) return *root / "runtime" / "runtime.json";
   }
   return working_directory.value_or(fs::path(".")) / "runtime" / "runtime.json";
 }

@@ -9,6 +9,11 @@
 
 namespace tovena::kiosk {
 
+// The install root R of the portable layout, in which the executable lies at
+// R/versions/<version>/<folder>/: its fourth ancestor, when R/current.json
+// and R/versions both exist.
+std::optional<std::filesystem::path> portable_install_root(const std::filesystem::path& executable);
+
 // The descriptor's path; the first rule that applies wins:
 // TOVENA_RUNTIME_FILE; TOVENA_RUNTIME_DIR/runtime.json; in the portable
 // install layout (executable at R/versions/<version>/<folder>/) R/runtime/runtime.json;
