@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.hpp"
+
 namespace tovena::kiosk {
 namespace {
 
@@ -45,10 +47,35 @@ TEST(CommandTable, PageArgumentsAreRequiredBeforeTheBodyRuns) {
             "required key request");
 }
 
-TEST(CommandTable, CommandsWithoutBodiesYetRejectWithAPlainError) {
-  EXPECT_EQ(call("check_update").error(), "check_update is not available in this version of Tovena");
-  EXPECT_EQ(call("save_update_config", {{"config", {{"releaseApiUrl", ""}}}}).error(),
-            "save_update_config is not available in this version of Tovena");
+TEST(CommandTable, UpdateAndModelBodiesAnswerThroughTheTable) {
+  testing::TempDir root;
+  testing::ScopedEnv install_root("TOVENA_INSTALL_ROOT", root.path().string());
+  root.write("data/config/update.json",
+             R"({"releaseApiUrl": "http://127.0.0.1:9/repos/a/b/releases/latest", "githubToken": "secret"})");
+  EXPECT_EQ(*call("get_update_config"),
+            R"({"releaseApiUrl":"http://127.0.0.1:9/repos/a/b/releases/latest","stableOnly":true,"githubToken":"********",)"
+            R"("publicKeyBase64":""})");
+  // No setting can point the updater at another server.
+  EXPECT_EQ(*call("get_update_install_status"),
+            R"({"status":"idle","phase":"Bereit","targetVersion":null,"error":null,"result":null})");
+  EXPECT_EQ(call("check_update").error(), "release URL must use GitHub REST API");
+  EXPECT_EQ(call("install_update_now").error(), "release URL must use GitHub REST API");
+  // Run on the GUI thread, an install shows its phases but never a status of its own.
+  EXPECT_EQ(*call("get_update_install_status"),
+            R"({"status":"idle","phase":"GitHub-Release wird geprueft","targetVersion":null,"error":null,"result":null})");
+  EXPECT_EQ(call("rollback_update").error(), "No such file or directory (os error 2)");
+
+  EXPECT_EQ(*call("save_update_config", {{"config", {"", false, "********"}}}), "null");
+  EXPECT_EQ(testing::read_text(root.path() / "data/config/update.json"),
+            "{\n  \"releaseApiUrl\": \"\",\n  \"stableOnly\": false,\n  \"githubToken\": \"secret\",\n  \"publicKeyBase64\": \"\"\n}");
+  EXPECT_EQ(call("save_update_config", {{"config", {{"stableOnly", 1}}}}).error(),
+            "invalid args `config` for command `save_update_config`: missing field `releaseApiUrl`, expected struct "
+            "UpdateConfig");
+
+  auto status = call("get_model_status");
+  ASSERT_TRUE(status) << status.error();
+  EXPECT_TRUE(status->starts_with(R"({"gestureModelInstalled":false,"faceModelInstalled":false,)")) << *status;
+  EXPECT_EQ(call("install_vision_model", {{"request", {"gesture", false}}}).error(), "model URL is not allowlisted");
 }
 
 }  // namespace

@@ -22,11 +22,6 @@ inline void run_shell(const std::string& command) {
   if (std::system(command.c_str()) != 0) throw std::runtime_error("command failed: " + command);
 }
 
-inline std::string read_text(const std::filesystem::path& path) {
-  auto text = read_file(path);
-  return text ? *text : std::string();
-}
-
 struct ReleaseFile {
   std::string name;
   std::string content;
@@ -147,6 +142,18 @@ class ReleaseServer {
   tovena::testing::LoopbackHttpServer api_;
 };
 
+// data/config/update.json below `root`, as the settings page would save it.
+inline void write_update_settings(const std::filesystem::path& root, const std::string& url, const std::string& public_key,
+                                  const std::string& token = "", bool stable_only = true) {
+  OrderedJson settings = OrderedJson::object();
+  settings["releaseApiUrl"] = url;
+  settings["stableOnly"] = stable_only;
+  settings["githubToken"] = token;
+  settings["publicKeyBase64"] = public_key;
+  std::filesystem::create_directories(root / "data/config");
+  (void)write_file_atomic(root / "data/config/update.json", settings.dump(2));
+}
+
 // An install root in a temporary directory, named by TOVENA_INSTALL_ROOT
 // for the test's lifetime.
 class InstallRoot {
@@ -158,12 +165,7 @@ class InstallRoot {
   }
   void write_settings(const std::string& url, const std::string& public_key, const std::string& token = "",
                       bool stable_only = true) const {
-    OrderedJson settings = OrderedJson::object();
-    settings["releaseApiUrl"] = url;
-    settings["stableOnly"] = stable_only;
-    settings["githubToken"] = token;
-    settings["publicKeyBase64"] = public_key;
-    write("data/config/update.json", settings.dump(2));
+    write_update_settings(path(), url, public_key, token, stable_only);
   }
   std::string read(const std::filesystem::path& relative) const { return read_text(dir_.path() / relative); }
 

@@ -36,6 +36,11 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+inline std::string read_text(const std::filesystem::path& path) {
+  auto text = read_file(path);
+  return text ? *text : std::string();
+}
+
 // Sets (or, with nullopt, removes) one environment variable for a scope.
 class ScopedEnv {
  public:
