@@ -207,7 +207,7 @@ TEST_F(StagedInstall, RefusedReleasesLeaveVersionsAndCurrentRecordAlone) {
 
 TEST_F(StagedInstall, OnlyOneInstallAtATime) {
   publish("v2.0.0", release("2.0.0", version_entries("2.0.0")));
-  server.set_asset_delay(std::chrono::milliseconds(1500));
+  server.set_asset_delay(std::chrono::milliseconds(300));
   ASSERT_TRUE(start_update_install(app, server.channel()));
   EXPECT_EQ(start_update_install(app, server.channel()).error(), "update installation already running");
   EXPECT_EQ(install_update_now(app, server.channel()).error(), "update installation already running");
