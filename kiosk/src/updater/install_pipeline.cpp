@@ -155,12 +155,9 @@ Expected<InstallUpdateResult> install_update_with_status(const framework::AppHan
   set_install_phase("GitHub-Release wird geprueft");
   auto settings = read_update_config(app);
   if (!settings) return unexpected(settings.error());
-  if (auto valid = validate_release_api_url(settings->release_api_url, channel.api_base); !valid)
-    return unexpected(valid.error());
-  auto release = fetch_release(channel, *settings);
+  // An empty address fails here too: the install has no "not configured".
+  auto release = fetch_latest_release(channel, *settings);
   if (!release) return unexpected(release.error());
-  if (settings->stable_only && (release->draft || release->prerelease))
-    return unexpected(std::string("latest release is not stable"));
   const GitHubAsset* archive = find_archive_asset(*release);
   if (archive == nullptr) return unexpected("no suite asset for " + std::string(kPlatform));
   // The version and the asset names become file names below the install root.

@@ -81,6 +81,16 @@ Expected<GitHubRelease> fetch_release(const ReleaseChannel& channel, const Updat
   return release;
 }
 
+Expected<GitHubRelease> fetch_latest_release(const ReleaseChannel& channel, const UpdateConfig& settings) {
+  if (auto valid = validate_release_api_url(settings.release_api_url, channel.api_base); !valid)
+    return unexpected(valid.error());
+  auto release = fetch_release(channel, settings);
+  if (!release) return release;
+  if (settings.stable_only && (release->draft || release->prerelease))
+    return unexpected(std::string("latest release is not stable"));
+  return release;
+}
+
 std::string version_from_tag(std::string_view tag) {
   while (tag.starts_with('v')) tag.remove_prefix(1);
   return std::string(tag);
@@ -108,12 +118,8 @@ Expected<OrderedJson> check_update(const framework::AppHandle& app, const Releas
       result[key] = nullptr;
     return result;
   }
-  if (auto valid = validate_release_api_url(settings->release_api_url, channel.api_base); !valid)
-    return unexpected(valid.error());
-  auto release = fetch_release(channel, *settings);
+  auto release = fetch_latest_release(channel, *settings);
   if (!release) return unexpected(release.error());
-  if (settings->stable_only && (release->draft || release->prerelease))
-    return unexpected(std::string("latest release is not stable"));
   const std::string latest = version_from_tag(release->tag_name);
   const std::string current = installed();
   const GitHubAsset* archive = find_archive_asset(*release);

@@ -51,6 +51,9 @@ std::vector<HttpHeader> authorization_headers(const UpdateConfig& settings);
 
 Expected<GitHubRelease> parse_release(std::string_view text);
 Expected<GitHubRelease> fetch_release(const ReleaseChannel& channel, const UpdateConfig& settings);
+// The address checked, the release fetched, and with "stableOnly" a draft
+// or pre-release refused: what both the check and the install begin with.
+Expected<GitHubRelease> fetch_latest_release(const ReleaseChannel& channel, const UpdateConfig& settings);
 
 // The tag without every leading lower-case "v".
 std::string version_from_tag(std::string_view tag);
