@@ -55,7 +55,7 @@ TEST_F(ReleaseDownload, AssetRedirectsToAnotherPortWithoutTheToken) {
 }
 
 TEST_F(ReleaseDownload, StalledAssetFailsAfterTheTimeOut) {
-  server.set_asset_delay(std::chrono::milliseconds(3000));
+  server.set_asset_delay(std::chrono::milliseconds(1500));
   auto stalled = download_release_asset(server.channel(std::chrono::milliseconds(500)), settings, 101, staging() / "a");
   ASSERT_FALSE(stalled);
   EXPECT_NE(stalled.error().find("operation timed out"), std::string::npos) << stalled.error();

@@ -1,10 +1,9 @@
 #include "install_layout.hpp"
 
-#include <cstdlib>
-
 #include "commands.hpp"
 #include "context/context.hpp"
 #include "lib/runtime_descriptor.hpp"
+#include "tovena/environment.hpp"
 #include "tovena/text.hpp"
 
 namespace tovena::updater {
@@ -14,12 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kTokenMask = "********";
-
-std::optional<fs::path> utf8_variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || !is_valid_utf8(value)) return std::nullopt;
-  return fs::path(value);
-}
 
 }  // namespace
 
@@ -57,8 +50,8 @@ Expected<UpdateConfig> update_config_from_json(const OrderedJson& value) {
 }
 
 Expected<fs::path> install_root(const framework::AppHandle& app) {
-  if (auto root = utf8_variable("TOVENA_INSTALL_ROOT")) return *root;
-  if (auto root = utf8_variable("PENDREL_INSTALL_ROOT")) return *root;
+  // Set and UTF-8, else its legacy twin under the same rule.
+  if (auto root = env_var("TOVENA_INSTALL_ROOT")) return fs::path(*root);
   if (auto executable = current_executable()) {
     if (auto root = kiosk::portable_install_root(*executable)) return *root;
   }
