@@ -1,13 +1,20 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { App } from "./App";
+import { App } from "./app/App";
+import { obtainRuntimeConfig } from "./app/obtainRuntimeConfig";
+import { applyRuntimeConfig } from "./app/runtimeValues";
 import "./index.css";
 
-const root = document.getElementById("root");
-if (!root) throw new Error("missing #root element");
+async function start() {
+  const root = document.getElementById("root");
+  if (!root) throw new Error("missing #root element");
+  // Asked once: a core that later moves is followed only through a reload.
+  applyRuntimeConfig(await obtainRuntimeConfig());
+  createRoot(root).render(
+    <StrictMode>
+      <App />
+    </StrictMode>,
+  );
+}
 
-createRoot(root).render(
-  <StrictMode>
-    <App />
-  </StrictMode>,
-);
+void start();

@@ -1,0 +1,102 @@
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { useBrowserPage } from "./fixtures";
+
+/**
+ * Gives Anna a passkey on the page's virtual authenticator, through the
+ * core's registration ceremony as the profile-access page will run it.
+ */
+async function registerPasskeyForAnna(page: Page): Promise<void> {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("WebAuthn.enable");
+  await cdp.send("WebAuthn.addVirtualAuthenticator", {
+    options: {
+      protocol: "ctap2",
+      transport: "internal",
+      hasResidentKey: true,
+      hasUserVerification: true,
+      isUserVerified: true,
+      automaticPresenceSimulation: true,
+    },
+  });
+  await page.evaluate(async () => {
+    const fromBase64Url = (text: string) =>
+      Uint8Array.from(atob(text.replace(/-/g, "+").replace(/_/g, "/")), (c) => c.charCodeAt(0));
+    const toBase64Url = (buffer: ArrayBuffer) =>
+      btoa(String.fromCharCode(...new Uint8Array(buffer))).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+    const api = async (path: string, body: unknown, token?: string) => {
+      const response = await fetch(`/api/v1${path}`, {
+        method: "POST",
+        headers: { "content-type": "application/json", ...(token ? { "x-session-token": token } : {}) },
+        body: JSON.stringify(body),
+      });
+      if (!response.ok) throw new Error(`${path}: ${response.status} ${await response.text()}`);
+      return (await response.json()).data;
+    };
+    const { sessionToken } = await api("/auth/session/pin", { userId: "user-anna", pin: "1234" });
+    const { ceremonyId, options } = await api("/auth/passkeys/registration/options", { userId: "user-anna" }, sessionToken);
+    const credential = (await navigator.credentials.create({
+      publicKey: {
+        ...options,
+        challenge: fromBase64Url(options.challenge),
+        user: { ...options.user, id: fromBase64Url(options.user.id) },
+        excludeCredentials: [],
+      },
+    })) as PublicKeyCredential;
+    const response = credential.response as AuthenticatorAttestationResponse;
+    await api(
+      "/auth/passkeys/registration/verify",
+      {
+        ceremonyId,
+        response: {
+          id: credential.id,
+          rawId: toBase64Url(credential.rawId),
+          type: credential.type,
+          clientExtensionResults: {},
+          response: {
+            clientDataJSON: toBase64Url(response.clientDataJSON),
+            attestationObject: toBase64Url(response.attestationObject),
+            transports: response.getTransports(),
+          },
+        },
+      },
+      sessionToken,
+    );
+    // Signed in only to register: the page itself starts signed out.
+    await fetch("/api/v1/auth/session", { method: "DELETE", headers: { "x-session-token": sessionToken } });
+  });
+}
+
+describe("sign-in", () => {
+  const browser = useBrowserPage();
+
+  it("signs a parent in with the PIN and out again with the token", async () => {
+    const { page, core } = browser;
+    await browser.open("/calendar");
+    await page.getByTestId("login-button").click();
+    await expect.poll(() => page.getByTestId("auth-account-tile-user-anna").getAttribute("data-selected")).toBe("true");
+    for (const digit of "1234") await page.getByTestId(`parent-pin-key-${digit}`).click();
+    await page.getByTestId("parent-unlock-button").click();
+
+    const badge = page.getByTestId("account-login-badge");
+    await expect.poll(() => badge.getAttribute("title")).toBe("Anna angemeldet");
+    expect(await page.getByTestId("parent-auth-modal").count()).toBe(0);
+
+    await page.getByTestId("account-logout-button").click();
+    await expect.poll(() => page.getByTestId("login-button").isVisible()).toBe(true);
+    await expect
+      .poll(async () => (await core.requests()).filter((entry) => entry.method === "DELETE"))
+      .toEqual([expect.objectContaining({ path: "/api/v1/auth/session", sessionUserId: "user-anna", status: 200 })]);
+  });
+
+  it("signs a parent in with a passkey", async () => {
+    const { page } = browser;
+    await browser.open("/calendar");
+    await registerPasskeyForAnna(page);
+    await page.getByTestId("login-button").click();
+    await page.getByTestId("parent-passkey-other-button").click();
+
+    await expect.poll(() => page.getByTestId("account-login-badge").getAttribute("title")).toBe("Anna angemeldet");
+    expect(await page.getByTestId("account-badge-scope").textContent()).toBe("Elternteil");
+  });
+});

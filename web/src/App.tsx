@@ -1,4 +1,0 @@
-// The application shell; routes and pages mount here.
-export function App() {
-  return <main className="min-h-screen" />;
-}

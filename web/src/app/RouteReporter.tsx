@@ -1,0 +1,14 @@
+import { useEffect } from "react";
+import { useLocation } from "react-router";
+import { currentCoreClient } from "./runtimeValues";
+
+/** Tells the core which screen the kiosk shows; a failed report is dropped. */
+export function RouteReporter() {
+  const { pathname, search } = useLocation();
+  useEffect(() => {
+    currentCoreClient()
+      .setKioskRoute(pathname + search)
+      .catch(() => undefined);
+  }, [pathname, search]);
+  return null;
+}

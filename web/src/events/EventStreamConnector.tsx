@@ -1,0 +1,37 @@
+import { useQueryClient } from "@tanstack/react-query";
+import { useEffect, useRef } from "react";
+import { currentEventStreamUrl } from "../app/runtimeValues";
+import { useSessionStore } from "../session/sessionStore";
+import { createEventEffects } from "./eventEffects";
+import { openEventSocket } from "./eventSocket";
+
+/** Keeps the page on the core's event stream for as long as it is mounted. */
+export function EventStreamConnector({ onHeartRain }: { onHeartRain(): void }) {
+  const queryClient = useQueryClient();
+  // The newest callback, without reconnecting when it changes.
+  const heartRain = useRef(onHeartRain);
+  useEffect(() => {
+    heartRain.current = onHeartRain;
+  }, [onHeartRain]);
+
+  useEffect(() => {
+    const effects = createEventEffects({
+      session: () => useSessionStore.getState(),
+      refresh: (keys) => {
+        for (const key of keys) void queryClient.invalidateQueries({ queryKey: [key] });
+      },
+      startHeartRain: () => heartRain.current(),
+    });
+    const stop = openEventSocket({
+      url: currentEventStreamUrl(),
+      onEvent: effects.handleEvent,
+      onStatus: effects.handleStatus,
+    });
+    return () => {
+      stop();
+      effects.dispose();
+    };
+  }, [queryClient]);
+
+  return null;
+}
