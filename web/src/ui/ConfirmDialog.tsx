@@ -35,7 +35,7 @@ export function ConfirmDialog({
           <h2 className="text-xl font-bold">{title}</h2>
           <button
             type="button"
-            aria-label={cancelLabel}
+            aria-label="Schliessen"
             disabled={isPending}
             onClick={onCancel}
             className="rounded-full p-2 text-slate-500 hover:bg-slate-100 disabled:opacity-50"

@@ -1,0 +1,203 @@
+// @vitest-environment jsdom
+import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { useEffect } from "react";
+import { afterEach, describe, expect, it } from "vitest";
+import { TovenaApiError } from "../api";
+import { useSessionStore } from "../session/sessionStore";
+import { installFakeCore, renderInShell, resetShell } from "../testing/shell";
+import { useAuth, type AuthService } from "./authService";
+
+afterEach(resetShell);
+
+let auth: AuthService;
+/** Hands the sign-in service to the test. */
+function Probe() {
+  const service = useAuth();
+  useEffect(() => {
+    auth = service;
+  }, [service]);
+  return null;
+}
+
+const press = (testId: string) => fireEvent.click(screen.getByTestId(testId));
+const typePin = (digits: string) => [...digits].forEach((digit) => press(`parent-pin-key-${digit}`));
+
+/** Starts a request; its promise is left outside act, since it may stay open. */
+function request(start: () => Promise<boolean>): Promise<boolean> {
+  let outcome!: Promise<boolean>;
+  act(() => {
+    outcome = start();
+  });
+  return outcome;
+}
+
+async function openDialog(path = "/calendar") {
+  renderInShell(<Probe />, path);
+  const outcome = request(() => auth.requestAuth());
+  await screen.findByTestId("auth-account-tile-user-anna");
+  return { outcome };
+}
+
+describe("requestAuth", () => {
+  it.each([
+    ["a parent session, for anyone", "PARENT", "user-anna", "user-ben"],
+    ["a person's own session, for that person", "SELF", "user-ben", "user-ben"],
+    ["any session, without a target", "SELF", "user-ben", undefined],
+  ] as const)("is answered at once by %s", async (_case, scope, userId, target) => {
+    installFakeCore();
+    useSessionStore.getState().setSession("token-1", userId, scope);
+    renderInShell(<Probe />);
+    await expect(auth.requestAuth({ targetUserId: target })).resolves.toBe(true);
+    expect(screen.queryByTestId("parent-auth-modal")).toBeNull();
+  });
+
+  it("for another person opens the dialog with that person first and marked as owner", async () => {
+    installFakeCore();
+    useSessionStore.getState().setSession("token-1", "user-ben", "SELF");
+    renderInShell(<Probe />);
+    void request(() => auth.requestAuth({ targetUserId: "user-lena" }));
+    const tiles = await screen.findAllByRole("radio");
+    expect(tiles.map((tile) => tile.dataset.testid)).toEqual([
+      "auth-account-tile-user-lena",
+      "auth-account-tile-user-anna",
+      "auth-account-tile-user-ben",
+    ]);
+    expect(tiles[0]).toMatchObject({ dataset: { selected: "true", dashboardOwner: "true" } });
+    expect(within(tiles[0]).getByTestId("auth-account-tile-owner").textContent).toBe("Dashboard-Besitzer:in");
+    expect(screen.getByText("Für Lena ist keine PIN nötig – einfach anmelden.")).toBeTruthy();
+  });
+
+  it("gives every request made while the dialog is open the same outcome", async () => {
+    installFakeCore();
+    const { outcome: first } = await openDialog();
+    const second = request(() => auth.requestParentAuth());
+    press("parent-auth-cancel-button");
+    await expect(Promise.all([first, second])).resolves.toEqual([false, false]);
+    expect(screen.queryByTestId("parent-auth-modal")).toBeNull();
+
+    installFakeCore(({ url }) =>
+      url.endsWith("/auth/session/pin")
+        ? { body: { data: { authenticated: true, sessionToken: "tok", scope: "PARENT", role: "PARENT", userId: "user-anna" } } }
+        : undefined,
+    );
+    const third = request(() => auth.requestAuth());
+    const fourth = request(() => auth.requestAuth({ targetUserId: "user-ben" }));
+    await screen.findByTestId("auth-account-tile-user-anna");
+    typePin("1234");
+    press("parent-unlock-button");
+    await expect(Promise.all([third, fourth])).resolves.toEqual([true, true]);
+  });
+});
+
+describe("PIN sign-in", () => {
+  it("lets a parent submit only with 4 to 8 digits", async () => {
+    installFakeCore();
+    await openDialog();
+    const unlock = screen.getByTestId("parent-unlock-button") as HTMLButtonElement;
+    typePin("123");
+    expect(unlock.disabled).toBe(true);
+    typePin("4");
+    expect(unlock.disabled).toBe(false);
+    typePin("56789");
+    expect(screen.getByTestId("parent-pin-mask").textContent).toBe("********");
+    expect((screen.getByTestId("parent-pin-key-0") as HTMLButtonElement).disabled).toBe(true);
+    expect(screen.getByText("PIN, 8 Ziffern eingegeben")).toBeTruthy();
+    press("parent-pin-clear");
+    expect(screen.getByTestId("parent-pin-mask").textContent).toBe("");
+  });
+
+  it("signs a child in without a PIN and stores the reply's session", async () => {
+    const core = installFakeCore(({ url }) =>
+      url.endsWith("/auth/session/pin")
+        ? { body: { data: { authenticated: true, sessionToken: "tok-ben", scope: "SELF", role: "CHILD", userId: "user-ben" } } }
+        : undefined,
+    );
+    const { outcome } = await openDialog();
+    typePin("12");
+    press("auth-account-tile-user-ben");
+    expect(screen.getByTestId("parent-pin-mask").textContent).toBe("");
+    press("parent-unlock-button");
+    await expect(outcome).resolves.toBe(true);
+    expect(core.requests.find((request) => request.url.endsWith("/auth/session/pin"))?.body).toEqual({ userId: "user-ben" });
+    expect(useSessionStore.getState()).toMatchObject({ sessionToken: "tok-ben", sessionUserId: "user-ben", sessionScope: "SELF" });
+  });
+
+  it.each([
+    ["a refusal without a session", { body: { data: { authenticated: false, sessionToken: null, scope: null, role: null, userId: null } } }, "parent-pin-error", "PIN falsch.", ""],
+    ["a 401", { status: 401, body: { error: { code: "UNAUTHORIZED", message: "no", details: null } } }, "parent-login-error", "Anmeldung fehlgeschlagen. Bitte erneut versuchen.", "****"],
+  ])("shows the right line after %s", async (_case, reply, testId, text, maskAfter) => {
+    installFakeCore(({ url }) => (url.endsWith("/auth/session/pin") ? reply : undefined));
+    await openDialog();
+    typePin("9999");
+    press("parent-unlock-button");
+    const line = await screen.findByTestId(testId);
+    expect(line.textContent).toBe(text);
+    expect(line.getAttribute("role")).toBe("alert");
+    expect(screen.getByTestId("parent-pin-mask").textContent).toBe(maskAfter);
+    expect(useSessionStore.getState().sessionToken).toBeNull();
+    typePin("1");
+    expect(screen.queryByTestId(testId)).toBeNull();
+  });
+
+  it("shows the notice and cannot submit when the profiles fail to load", async () => {
+    const core = installFakeCore(({ url }) =>
+      url.endsWith("/profiles") ? { status: 500, body: { error: { code: "X", message: "down", details: null } } } : undefined,
+    );
+    renderInShell(<Probe />);
+    void request(() => auth.requestAuth());
+    // Three attempts in all, with the query library's back-off between them.
+    await waitFor(() => expect(core.requests).toHaveLength(3), { timeout: 8000 });
+    await screen.findByText("Noch kein Account vorhanden.");
+    expect((screen.getByTestId("parent-unlock-button") as HTMLButtonElement).disabled).toBe(true);
+  }, 10_000);
+});
+
+describe("overlays", () => {
+  it.each([
+    ["/", null, []],
+    ["/calendar", null, ["login-button"]],
+    ["/parents/tasks", null, []],
+    ["/parent/xyz", null, []],
+    ["/parentsx", null, ["login-button"]],
+    ["/", "PARENT", []],
+    ["/parents/tasks", "PARENT", ["account-login-badge"]],
+  ] as const)("on %s with session %s shows %j", async (path, scope, shown) => {
+    installFakeCore();
+    if (scope) useSessionStore.getState().setSession("token-1", "user-anna", scope);
+    renderInShell(<Probe />, path);
+    const present = ["login-button", "account-login-badge"].filter((id) => screen.queryByTestId(id));
+    expect(present).toEqual(shown);
+  });
+
+  it("shows who is signed in, the parent's buttons, and signs out with the token", async () => {
+    const core = installFakeCore();
+    useSessionStore.getState().setSession("token-1", "user-anna", "PARENT");
+    renderInShell(<Probe />);
+    const badge = screen.getByTestId("account-login-badge");
+    await waitFor(() => expect(badge.getAttribute("title")).toBe("Anna angemeldet"));
+    expect(screen.getByTestId("account-badge-scope").textContent).toBe("Elternteil");
+    await screen.findByTestId("account-admin-button");
+    expect(screen.getByTestId("account-switch-profile-button")).toBeTruthy();
+
+    press("account-logout-button");
+    expect(useSessionStore.getState()).toMatchObject({ sessionToken: null, sessionUserId: null, sessionScope: null });
+    await screen.findByTestId("login-button");
+    await waitFor(() =>
+      expect(core.requests.find((request) => request.method === "DELETE")).toMatchObject({
+        url: "http://127.0.0.1:4317/api/v1/auth/session",
+        headers: { "x-session-token": "token-1" },
+      }),
+    );
+  });
+
+  it("ends the session when the core refuses its token", async () => {
+    installFakeCore(({ url }) =>
+      url.endsWith("/users") ? { status: 401, body: { error: { code: "UNAUTHORIZED", message: "gone", details: null } } } : undefined,
+    );
+    useSessionStore.getState().setSession("token-1", "user-anna", "PARENT");
+    renderInShell(<Probe />);
+    await screen.findByTestId("login-button");
+    expect(useSessionStore.getState().sessionToken).toBeNull();
+    expect(new TovenaApiError("x", 401, "UNAUTHORIZED").status).toBe(401);
+  });
+});

@@ -1,0 +1,62 @@
+// Component tests of the application shell: a stand-in core behind the page's
+// fetch, and the shell's providers around the component under test.
+import { QueryClientProvider } from "@tanstack/react-query";
+import { cleanup, render } from "@testing-library/react";
+import type { ReactNode } from "react";
+import { MemoryRouter } from "react-router";
+import { vi } from "vitest";
+import { recordingFetch, type FakeReply, type RecordedRequest } from "../api/testing/recordingFetch";
+import { createQueryClient } from "../app/queryClient";
+import { AuthProvider } from "../auth/AuthProvider";
+import { sampleProfile, sampleUser } from "../contract/testing/samples";
+import { usePermissionStore } from "../session/permissionStore";
+import { useSessionStore } from "../session/sessionStore";
+
+export const PROFILES = [
+  { ...sampleProfile(), id: "user-anna", displayName: "Anna", role: "PARENT" },
+  { ...sampleProfile(), id: "user-ben", displayName: "Ben", role: "CHILD" },
+  { ...sampleProfile(), id: "user-lena", displayName: "Lena", role: "CHILD" },
+];
+
+export const ANNA = { ...sampleUser(), permissions: ["admin"] };
+
+type Answer = (request: RecordedRequest) => FakeReply | undefined;
+
+/** The core's answers by method and path below /api/v1; `answer` may override any of them. */
+export function installFakeCore(answer: Answer = () => undefined) {
+  const core = recordingFetch((request) => {
+    const own = answer(request);
+    if (own) return own;
+    const path = `${request.method} ${new URL(request.url).pathname.replace("/api/v1", "")}`;
+    switch (path) {
+      case "GET /profiles":
+        return { body: { data: PROFILES, meta: { count: PROFILES.length } } };
+      case "GET /users":
+        return { body: { data: [ANNA] } };
+      case "DELETE /auth/session":
+        return { body: { data: { loggedOut: true } } };
+      default:
+        return { body: { data: null } };
+    }
+  });
+  vi.stubGlobal("fetch", core.fetchImpl);
+  return core;
+}
+
+export function renderInShell(ui: ReactNode, path = "/calendar") {
+  const queryClient = createQueryClient();
+  return render(
+    <QueryClientProvider client={queryClient}>
+      <MemoryRouter initialEntries={[path]}>
+        <AuthProvider>{ui}</AuthProvider>
+      </MemoryRouter>
+    </QueryClientProvider>,
+  );
+}
+
+export function resetShell() {
+  cleanup();
+  useSessionStore.getState().setParentSession(null, null);
+  usePermissionStore.getState().clearPermissions();
+  vi.unstubAllGlobals();
+}
