@@ -36,17 +36,20 @@ export function PasskeyPanel({ ceremony }: { ceremony: PasskeyCeremony }) {
         )}
       </div>
       <p className="text-xs text-slate-500">QR-Code oder Handy-Auswahl kommt vom Browser.</p>
-      <p
-        data-testid="parent-passkey-status"
-        data-state={state.status}
-        className={cn("flex min-h-5 items-center gap-2 text-sm", state.status !== "idle" && STATUS_TONE[state.status])}
-      >
-        {state.status === "success" && <CircleCheck aria-hidden="true" className="size-4" />}
-        {(state.status === "error" || state.status === "expired" || state.status === "cancelled") && (
-          <TriangleAlert aria-hidden="true" className="size-4" />
-        )}
-        {state.status !== "idle" && state.message}
-      </p>
+      {state.status !== "idle" && (
+        <p
+          data-testid="parent-passkey-status"
+          data-state={state.status}
+          className={cn("flex items-center gap-2 text-sm", STATUS_TONE[state.status])}
+        >
+          {state.status === "success" ? (
+            <CircleCheck aria-hidden="true" className="size-4" />
+          ) : (
+            state.status !== "pending" && <TriangleAlert aria-hidden="true" className="size-4" />
+          )}
+          {state.message}
+        </p>
+      )}
     </section>
   );
 }

@@ -61,6 +61,8 @@ async function openDialog() {
     outcome = auth.requestAuth();
   });
   await screen.findByTestId("parent-passkey-other-button");
+  // An idle status line shows nothing.
+  expect(screen.queryByTestId("parent-passkey-status")).toBeNull();
   return { outcome };
 }
 
