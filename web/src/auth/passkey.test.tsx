@@ -1,10 +1,8 @@
 // @vitest-environment jsdom
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
-import { useEffect } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useSessionStore } from "../session/sessionStore";
-import { installFakeCore, renderInShell, resetShell } from "../testing/shell";
-import { useAuth, type AuthService } from "./authService";
+import { installFakeCore, renderSignInShell, requestSignIn, resetShell } from "../testing/shell";
 import { PASSKEY_SUCCESS_PAUSE_MS } from "./usePasskeyCeremony";
 
 const webAuthn = vi.hoisted(() => ({ startAuthentication: vi.fn() }));
@@ -18,16 +16,7 @@ interface Deferred {
 /** The browser's passkey dialogs, each answered when the test says so. */
 let browserDialogs: Deferred[];
 let core: ReturnType<typeof installFakeCore>;
-let auth: AuthService;
 
-/** Hands the sign-in service to the test. */
-function Probe() {
-  const service = useAuth();
-  useEffect(() => {
-    auth = service;
-  }, [service]);
-  return null;
-}
 
 beforeEach(() => {
   browserDialogs = [];
@@ -55,11 +44,8 @@ afterEach(() => {
 const status = () => screen.getByTestId("parent-passkey-status");
 
 async function openDialog() {
-  renderInShell(<Probe />);
-  let outcome!: Promise<boolean>;
-  act(() => {
-    outcome = auth.requestAuth();
-  });
+  renderSignInShell();
+  const outcome = requestSignIn((auth) => auth.requestAuth());
   await screen.findByTestId("parent-passkey-other-button");
   // An idle status line shows nothing.
   expect(screen.queryByTestId("parent-passkey-status")).toBeNull();

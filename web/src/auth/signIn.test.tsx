@@ -1,39 +1,19 @@
 // @vitest-environment jsdom
-import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { useEffect } from "react";
+import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { TovenaApiError } from "../api";
 import { useSessionStore } from "../session/sessionStore";
-import { installFakeCore, renderInShell, resetShell } from "../testing/shell";
-import { useAuth, type AuthService } from "./authService";
+import { installFakeCore, renderSignInShell, requestSignIn, resetShell, signInService } from "../testing/shell";
 
 afterEach(resetShell);
 
-let auth: AuthService;
-/** Hands the sign-in service to the test. */
-function Probe() {
-  const service = useAuth();
-  useEffect(() => {
-    auth = service;
-  }, [service]);
-  return null;
-}
 
 const press = (testId: string) => fireEvent.click(screen.getByTestId(testId));
 const typePin = (digits: string) => [...digits].forEach((digit) => press(`parent-pin-key-${digit}`));
 
-/** Starts a request; its promise is left outside act, since it may stay open. */
-function request(start: () => Promise<boolean>): Promise<boolean> {
-  let outcome!: Promise<boolean>;
-  act(() => {
-    outcome = start();
-  });
-  return outcome;
-}
 
 async function openDialog(path = "/calendar") {
-  renderInShell(<Probe />, path);
-  const outcome = request(() => auth.requestAuth());
+  renderSignInShell(path);
+  const outcome = requestSignIn((auth) => auth.requestAuth());
   await screen.findByTestId("auth-account-tile-user-anna");
   return { outcome };
 }
@@ -46,16 +26,16 @@ describe("requestAuth", () => {
   ] as const)("is answered at once by %s", async (_case, scope, userId, target) => {
     installFakeCore();
     useSessionStore.getState().setSession("token-1", userId, scope);
-    renderInShell(<Probe />);
-    await expect(auth.requestAuth({ targetUserId: target })).resolves.toBe(true);
+    renderSignInShell();
+    await expect(signInService().requestAuth({ targetUserId: target })).resolves.toBe(true);
     expect(screen.queryByTestId("parent-auth-modal")).toBeNull();
   });
 
   it("for another person opens the dialog with that person first and marked as owner", async () => {
     installFakeCore();
     useSessionStore.getState().setSession("token-1", "user-ben", "SELF");
-    renderInShell(<Probe />);
-    void request(() => auth.requestAuth({ targetUserId: "user-lena" }));
+    renderSignInShell();
+    void requestSignIn((auth) => auth.requestAuth({ targetUserId: "user-lena" }));
     const tiles = await screen.findAllByRole("radio");
     expect(tiles.map((tile) => tile.dataset.testid)).toEqual([
       "auth-account-tile-user-lena",
@@ -70,7 +50,7 @@ describe("requestAuth", () => {
   it("gives every request made while the dialog is open the same outcome", async () => {
     installFakeCore();
     const { outcome: first } = await openDialog();
-    const second = request(() => auth.requestParentAuth());
+    const second = requestSignIn((auth) => auth.requestParentAuth());
     press("parent-auth-cancel-button");
     await expect(Promise.all([first, second])).resolves.toEqual([false, false]);
     expect(screen.queryByTestId("parent-auth-modal")).toBeNull();
@@ -80,8 +60,8 @@ describe("requestAuth", () => {
         ? { body: { data: { authenticated: true, sessionToken: "tok", scope: "PARENT", role: "PARENT", userId: "user-anna" } } }
         : undefined,
     );
-    const third = request(() => auth.requestAuth());
-    const fourth = request(() => auth.requestAuth({ targetUserId: "user-ben" }));
+    const third = requestSignIn((auth) => auth.requestAuth());
+    const fourth = requestSignIn((auth) => auth.requestAuth({ targetUserId: "user-ben" }));
     await screen.findByTestId("auth-account-tile-user-anna");
     typePin("1234");
     press("parent-unlock-button");
@@ -143,8 +123,8 @@ describe("PIN sign-in", () => {
     const core = installFakeCore(({ url }) =>
       url.endsWith("/profiles") ? { status: 500, body: { error: { code: "X", message: "down", details: null } } } : undefined,
     );
-    renderInShell(<Probe />);
-    void request(() => auth.requestAuth());
+    renderSignInShell();
+    void requestSignIn((auth) => auth.requestAuth());
     // Three attempts in all, with the query library's back-off between them.
     await waitFor(() => expect(core.requests).toHaveLength(3), { timeout: 8000 });
     await screen.findByText("Noch kein Account vorhanden.");
@@ -164,7 +144,7 @@ describe("overlays", () => {
   ] as const)("on %s with session %s shows %j", async (path, scope, shown) => {
     installFakeCore();
     if (scope) useSessionStore.getState().setSession("token-1", "user-anna", scope);
-    renderInShell(<Probe />, path);
+    renderSignInShell(path);
     const present = ["login-button", "account-login-badge"].filter((id) => screen.queryByTestId(id));
     expect(present).toEqual(shown);
   });
@@ -172,7 +152,7 @@ describe("overlays", () => {
   it("shows who is signed in, the parent's buttons, and signs out with the token", async () => {
     const core = installFakeCore();
     useSessionStore.getState().setSession("token-1", "user-anna", "PARENT");
-    renderInShell(<Probe />);
+    renderSignInShell();
     const badge = screen.getByTestId("account-login-badge");
     await waitFor(() => expect(badge.getAttribute("title")).toBe("Anna angemeldet"));
     expect(screen.getByTestId("account-badge-scope").textContent).toBe("Elternteil");
@@ -195,9 +175,8 @@ describe("overlays", () => {
       url.endsWith("/users") ? { status: 401, body: { error: { code: "UNAUTHORIZED", message: "gone", details: null } } } : undefined,
     );
     useSessionStore.getState().setSession("token-1", "user-anna", "PARENT");
-    renderInShell(<Probe />);
+    renderSignInShell();
     await screen.findByTestId("login-button");
     expect(useSessionStore.getState().sessionToken).toBeNull();
-    expect(new TovenaApiError("x", 401, "UNAUTHORIZED").status).toBe(401);
   });
 });

@@ -1,13 +1,14 @@
 // Component tests of the application shell: a stand-in core behind the page's
 // fetch, and the shell's providers around the component under test.
 import { QueryClientProvider } from "@tanstack/react-query";
-import { cleanup, render } from "@testing-library/react";
-import type { ReactNode } from "react";
+import { act, cleanup, render } from "@testing-library/react";
+import { useEffect, type ReactNode } from "react";
 import { MemoryRouter } from "react-router";
 import { vi } from "vitest";
 import { recordingFetch, type FakeReply, type RecordedRequest } from "../api/testing/recordingFetch";
 import { createQueryClient } from "../app/queryClient";
 import { AuthProvider } from "../auth/AuthProvider";
+import { UNAVAILABLE_AUTH, useAuth, type AuthService } from "../auth/authService";
 import { sampleProfile, sampleUser } from "../contract/testing/samples";
 import { usePermissionStore } from "../session/permissionStore";
 import { useSessionStore } from "../session/sessionStore";
@@ -54,7 +55,34 @@ export function renderInShell(ui: ReactNode, path = "/calendar") {
   );
 }
 
+let service: AuthService = UNAVAILABLE_AUTH;
+
+/** Hands the sign-in service of the rendered shell to the test. */
+function ServiceProbe() {
+  const current = useAuth();
+  useEffect(() => {
+    service = current;
+  }, [current]);
+  return null;
+}
+
+export function renderSignInShell(path?: string) {
+  return renderInShell(<ServiceProbe />, path);
+}
+
+export const signInService = (): AuthService => service;
+
+/** Starts a sign-in request; its promise stays outside act, since it may stay open. */
+export function requestSignIn(start: (auth: AuthService) => Promise<boolean>): Promise<boolean> {
+  let outcome!: Promise<boolean>;
+  act(() => {
+    outcome = start(service);
+  });
+  return outcome;
+}
+
 export function resetShell() {
+  service = UNAVAILABLE_AUTH;
   cleanup();
   useSessionStore.getState().setParentSession(null, null);
   usePermissionStore.getState().clearPermissions();
