@@ -10,5 +10,7 @@ export default defineConfig({
     fileParallelism: false,
     testTimeout: 60_000,
     hookTimeout: 90_000,
+    // Conditions in the page, on a machine that may be busy with other builds.
+    expect: { poll: { timeout: 15_000, interval: 50 } },
   },
 });

@@ -21,6 +21,7 @@ export function useBrowserPage() {
   beforeEach(async () => {
     await core.reset();
     context = await browser.newContext();
+    context.setDefaultTimeout(15_000);
     state.page = await context.newPage();
     state.framesReceived = 0;
     state.page.on("websocket", (socket) =>

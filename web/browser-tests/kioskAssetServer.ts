@@ -32,6 +32,11 @@ export async function startKioskAssetServer(root: string): Promise<{ origin: str
   const port = typeof address === "object" && address ? address.port : 0;
   return {
     origin: `http://localhost:${port}`,
-    close: () => new Promise((done) => server.close(() => done())),
+    close: () =>
+      new Promise((done) => {
+        server.close(() => done());
+        // The browser keeps its connections open; they must not hold the close up.
+        server.closeAllConnections();
+      }),
   };
 }

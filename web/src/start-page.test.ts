@@ -30,6 +30,13 @@ describe("start page", () => {
     expect(page).toMatch(/<link rel="stylesheet"[^>]* href="\.\/assets\/index-[^"]+\.css"/);
   });
 
+  it("sets the page's base before the first asset reference", () => {
+    // A page loaded at a client route resolves ./assets/ against that base, not the route.
+    const base = page.indexOf('document.createElement("base")');
+    expect(base).toBeGreaterThan(0);
+    expect(base).toBeLessThan(page.indexOf('="./assets/'));
+  });
+
   it("refers to nothing but relative addresses under ./assets/", () => {
     const references = [...page.matchAll(/\b(?:src|href)="([^"]*)"/g)].map((match) => match[1]);
     expect(references.length).toBeGreaterThan(0);
