@@ -11,7 +11,8 @@ packages=(
   nlohmann-json3-dev libarchive-dev libbrotli-dev libzstd-dev zlib1g-dev libbz2-dev liblzma-dev
   libwebkit2gtk-4.1-dev libgl1-mesa-dri
   xvfb xauth openbox x11-utils xdotool imagemagick dbus dbus-x11
-  chromium unzip zip sqlite3 util-linux procps psmisc strace
+  chromium unzip zip sqlite3 util-linux procps psmisc strace openssl
+  python3  # node-gyp builds better-sqlite3 for the migration interoperability test
 )
 
 missing=()
