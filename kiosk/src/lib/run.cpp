@@ -26,6 +26,9 @@ struct ContextTask {
 };
 
 void* build_context_on_thread(void* data) {
+  // Named from inside: named by the creator, the thread could already be
+  // running (and showing up in a crash report) without its name.
+  pthread_setname_np(pthread_self(), "tovena-context");
   auto* task = static_cast<ContextTask*>(data);
   try {
     task->result.emplace((*task->build)());
@@ -48,7 +51,6 @@ Expected<Expected<framework::Context>> build_context_with_large_stack(const Cont
   if (failed == 0) failed = pthread_create(&thread, &attributes, build_context_on_thread, &task);
   pthread_attr_destroy(&attributes);
   if (failed != 0) return unexpected(std::string(std::strerror(failed)));
-  pthread_setname_np(thread, "tovena-context");
   pthread_join(thread, nullptr);
   return std::move(*task.result);
 }
