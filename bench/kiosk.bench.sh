@@ -28,3 +28,19 @@ echo "== tovena-kiosk (embedded, Brotli-compressed web UI)"
 "$bin/launch-bench" "$runs" "$bin/tovena-kiosk-bench"
 echo "== minimal WebKitGTK window (same page, files from web/dist)"
 "$bin/launch-bench" "$runs" "$bin/minimal-webkit" "$PWD/web/dist"
+
+echo "== second start: from exec to its exit after the hand-over (ms)"
+"$build/kiosk/tovena-kiosk" >/dev/null 2>&1 &
+first=$!
+xdotool search --sync --name '^Tovena$' >/dev/null
+handovers=()
+for _ in $(seq "$runs"); do
+  start_ns=$(date +%s%N)
+  "$build/kiosk/tovena-kiosk" >/dev/null 2>&1
+  handovers+=($(( ($(date +%s%N) - start_ns) / 1000000 )))
+done
+kill "$first"
+wait "$first" 2>/dev/null || true
+sorted=$(printf '%s\n' "${handovers[@]}" | sort -n | tr '\n' ' ')
+echo "runs: $sorted"
+echo "median: $(echo "$sorted" | awk '{print $(int((NF+1)/2))}') ms"

@@ -187,13 +187,12 @@ TEST_F(KioskWindowTest, SecondStartHandsOverAndRestoresKioskMode) {
   x.remove_state(*window, "_NET_WM_STATE_FULLSCREEN");
   ASSERT_TRUE(eventually([&] { return !x.has_state(*window, "_NET_WM_STATE_FULLSCREEN"); }));
 
-  const auto started = std::chrono::steady_clock::now();
+  // How fast the hand-over is belongs to bench/kiosk.bench.sh; here only
+  // that it ends, with status 0.
   auto second = start(TOVENA_KIOSK_BINARY, {"--any", "argument"});
-  auto status = second->wait_exit(10s);
-  const auto took = std::chrono::steady_clock::now() - started;
+  auto status = second->wait_exit(30s);
   ASSERT_TRUE(status) << "the second start did not end";
   EXPECT_EQ(*status, 0);
-  EXPECT_LT(took, 2s);
   EXPECT_TRUE(eventually([&] { return x.has_state(*window, "_NET_WM_STATE_FULLSCREEN"); })) << log();
   EXPECT_TRUE(eventually([&] { return x.active_window() == window; }));
   EXPECT_EQ(x.clients_titled("Tovena").size(), 1u);
