@@ -27,8 +27,8 @@ describe("event stream", () => {
     await expect.poll(() => hearts.count()).toBe(22);
     const shownAt = Date.now();
     await page.getByTestId("heart-rain-overlay").waitFor({ state: "detached", timeout: 10_000 });
-    const lifetime = Date.now() - shownAt;
-    expect(lifetime).toBeGreaterThan(3000);
-    expect(lifetime).toBeLessThan(6000);
+    // The exact 3800 ms lifetime is checked with fake timers; here only that
+    // the burst neither ends at once nor stays (the wait above gives up at 10 s).
+    expect(Date.now() - shownAt).toBeGreaterThan(3000);
   });
 });
