@@ -1,11 +1,18 @@
 #include "tovena/http_client.hpp"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <strings.h>
+
+#include "tovena/files.hpp"
+#include "tovena/unique_fd.hpp"
 
 namespace tovena {
 
@@ -235,6 +242,43 @@ Expected<HttpResponse> HttpClient::get_streamed(const std::string& url, const st
 }
 
 bool is_success_status(long status) { return status >= 200 && status <= 299; }
+
+Expected<void, DownloadFailure> download_to_file(const HttpClient& client, const std::string& url,
+                                                 const std::vector<HttpHeader>& headers,
+                                                 const std::filesystem::path& destination,
+                                                 const DownloadOptions& options) {
+  using Kind = DownloadFailure::Kind;
+  UniqueFd file;
+  std::string file_error;
+  auto open_destination = [&]() -> bool {
+    if (destination.has_parent_path()) {
+      if (auto made = make_directories(destination.parent_path()); !made) {
+        file_error = made.error();
+        return false;
+      }
+    }
+    file.reset(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file.valid()) file_error = errno_text(errno);
+    return file.valid();
+  };
+  auto accepted = [&](long status) { return options.success_only ? is_success_status(status) : status < 400; };
+  auto reply = client.get_streamed(
+      url, headers, [&](long status) { return accepted(status) && open_destination(); },
+      [&](std::string_view piece) {
+        if (write_all(file.get(), piece)) return true;
+        file_error = errno_text(errno);
+        return false;
+      });
+  if (!reply) return unexpected(DownloadFailure{Kind::Http, reply.error()});
+  if (auto status = error_for_status(*reply); !status) return unexpected(DownloadFailure{Kind::Http, status.error()});
+  if (!accepted(reply->status))
+    return unexpected(DownloadFailure{Kind::Http, "HTTP status " + std::to_string(reply->status) + " for url (" + reply->url + ")"});
+  if (!file_error.empty()) return unexpected(DownloadFailure{Kind::File, file_error});
+  if (!file.valid() && !open_destination()) return unexpected(DownloadFailure{Kind::File, file_error});  // no body
+  if (options.sync && ::fsync(file.get()) != 0) return unexpected(DownloadFailure{Kind::File, errno_text(errno)});
+  if (::close(file.release()) != 0) return unexpected(DownloadFailure{Kind::File, errno_text(errno)});
+  return {};
+}
 
 Status error_for_status(const HttpResponse& response) {
   if (response.status < 400) return {};

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
 #include "loopback_http_server.hpp"
 
 namespace tovena {
@@ -75,6 +79,47 @@ TEST(HttpClient, TimeOutsForHeadAndForStalledStream) {
                                     });
   ASSERT_FALSE(streamed);
   EXPECT_EQ(received.size(), 1000u);
+}
+
+TEST(DownloadToFile, StatusDecidesBeforeAnyFileIsMade) {
+  LoopbackHttpServer server([](const RecordedRequest& r) {
+    if (r.target == "/ok") return ScriptedReply{.body = "payload"};
+    if (r.target == "/not-modified") return ScriptedReply{.status = 304};
+    return ScriptedReply{.status = 404};
+  });
+  auto dir = std::filesystem::temp_directory_path() / ("tovena-download-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  using Kind = DownloadFailure::Kind;
+  struct Case {
+    std::string target;
+    bool success_only;
+    std::optional<Kind> failure;
+    const char* content;  // null: no file
+  } cases[] = {
+      {"/ok", true, std::nullopt, "payload"},
+      {"/missing", false, Kind::Http, nullptr},
+      {"/not-modified", true, Kind::Http, nullptr},
+      {"/not-modified", false, std::nullopt, ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    auto file = dir / "nested" / ("f" + std::to_string(n++));
+    auto result = download_to_file(client(), server.base_url() + c.target, {}, file,
+                                   {.success_only = c.success_only, .sync = true});
+    EXPECT_EQ(result.has_value(), !c.failure) << c.target;
+    if (!result) {
+      EXPECT_EQ(result.error().kind, *c.failure) << result.error().text;
+    }
+    EXPECT_EQ(std::filesystem::exists(file), c.content != nullptr) << c.target;
+    if (c.content) {
+      std::ifstream in(file);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
+    }
+  }
+  // A parent that is a file cannot hold the download: the file's failure.
+  auto blocked = download_to_file(client(), server.base_url() + "/ok", {}, dir / "nested" / "f0" / "x");
+  ASSERT_FALSE(blocked);
+  EXPECT_EQ(blocked.error().kind, Kind::File);
 }
 
 TEST(HttpClient, RefusesConnectionAndBadAddress) {

@@ -72,34 +72,11 @@ bool allowlisted(const std::string& url, const std::vector<std::string>& allowli
 
 Outcome download(const ProvisionedModel& model, const std::filesystem::path& temporary) {
   const HttpClient client({.user_agent = "tovena-supervisor"});
-  UniqueFd fd;
-  std::string write_error;
-  auto reply = client.get_streamed(
-      model.url, {},
-      [&](long status) {
-        if (!is_success_status(status)) return false;
-        fd.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-        if (!fd.valid()) write_error = errno_text(errno);
-        return fd.valid();
-      },
-      [&](std::string_view piece) {
-        if (write_all(fd.get(), piece)) return true;
-        write_error = errno_text(errno);
-        return false;
-      });
-  if (!reply) return fail(SupervisorError::http(reply.error()));
-  if (!write_error.empty()) return fail(SupervisorError::io(write_error));
-  if (!is_success_status(reply->status)) {
-    auto refused = error_for_status(*reply);
-    return fail(SupervisorError::http(refused ? "HTTP status " + std::to_string(reply->status) + " for url (" + reply->url + ")"
-                                              : refused.error()));
-  }
-  if (!fd.valid()) {
-    fd.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));  // an empty body
-    if (!fd.valid()) return fail(SupervisorError::io(errno_text(errno)));
-  }
-  if (::fsync(fd.get()) != 0) return fail(SupervisorError::io(errno_text(errno)));
-  return {};
+  auto fetched = download_to_file(client, model.url, {}, temporary, {.success_only = true, .sync = true});
+  if (fetched) return {};
+  const auto& failure = fetched.error();
+  return fail(failure.kind == DownloadFailure::Kind::Http ? SupervisorError::http(failure.text)
+                                                          : SupervisorError::io(failure.text));
 }
 
 // Unpacks into a hidden sibling first and moves the archive's top-level

@@ -56,6 +56,27 @@ class HttpClient {
   HttpClientOptions options_;
 };
 
+// What kept a download from reaching its file: the request (transport or
+// status) or the file itself.
+struct DownloadFailure {
+  enum class Kind { Http, File };
+  Kind kind = Kind::Http;
+  std::string text;
+};
+
+struct DownloadOptions {
+  bool success_only = false;  // refuse every status outside 200-299, not only 400 and above
+  bool sync = false;          // flush the file to the storage device before returning
+};
+
+// GET `url` with the body streamed into `destination` (parents created, file
+// created or truncated, written in place). The status is checked before the
+// file is opened, so a refused request creates nothing.
+Expected<void, DownloadFailure> download_to_file(const HttpClient& client, const std::string& url,
+                                                 const std::vector<HttpHeader>& headers,
+                                                 const std::filesystem::path& destination,
+                                                 const DownloadOptions& options = {});
+
 // "HTTP status 404 Not Found for url (<url>)" for statuses of 400 and above.
 Status error_for_status(const HttpResponse& response);
 bool is_success_status(long status);

@@ -1,15 +1,10 @@
 #include "release_download.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "tovena/crypto.hpp"
 #include "tovena/files.hpp"
 #include "tovena/text.hpp"
-#include "tovena/unique_fd.hpp"
 
 namespace tovena::updater {
 
@@ -25,36 +20,6 @@ const GitHubAsset* first_named(std::span<const GitHubAsset> assets, std::span<co
 
 }  // namespace
 
-Status download_to_file(const HttpClient& client, const std::string& url, const std::vector<HttpHeader>& headers,
-                        const fs::path& destination) {
-  UniqueFd file;
-  std::string write_error;
-  auto open_destination = [&]() -> bool {
-    if (destination.has_parent_path()) {
-      if (auto made = make_directories(destination.parent_path()); !made) {
-        write_error = made.error();
-        return false;
-      }
-    }
-    file.reset(::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!file.valid()) write_error = errno_text(errno);
-    return file.valid();
-  };
-  auto reply = client.get_streamed(
-      url, headers, [&](long status) { return status < 400 && open_destination(); },
-      [&](std::string_view piece) {
-        if (write_all(file.get(), piece)) return true;
-        write_error = errno_text(errno);
-        return false;
-      });
-  if (!reply) return unexpected(reply.error());
-  if (auto status = error_for_status(*reply); !status) return status;
-  if (!write_error.empty()) return unexpected(write_error);
-  if (!file.valid() && !open_destination()) return unexpected(write_error);  // a reply without a body
-  if (::close(file.release()) != 0) return unexpected(errno_text(errno));
-  return {};
-}
-
 Status download_release_asset(const ReleaseChannel& channel, const UpdateConfig& settings, uint64_t asset_id,
                               const fs::path& destination) {
   if (auto valid = validate_release_api_url(settings.release_api_url, channel.api_base); !valid) return valid;
@@ -67,7 +32,9 @@ Status download_release_asset(const ReleaseChannel& channel, const UpdateConfig&
                           "/releases/assets/" + std::to_string(asset_id);
   auto headers = authorization_headers(settings);
   headers.push_back({"Accept", "application/octet-stream"});
-  return download_to_file(github_client(channel), url, headers, destination);
+  if (auto fetched = download_to_file(github_client(channel), url, headers, destination); !fetched)
+    return unexpected(fetched.error().text);
+  return {};
 }
 
 Expected<std::string> verify_release_manifest(const ReleaseChannel& channel, const UpdateConfig& settings,

@@ -17,12 +17,6 @@ inline constexpr std::string_view kManifestNames[] = {"pendrel-release-manifest.
 inline constexpr std::string_view kSignatureNames[] = {"pendrel-release-manifest.json.sig",
                                                        "tovena-release-manifest.json.sig"};
 
-// GET `url` with the body streamed into `destination` (parents created,
-// file created or truncated, written in place). The status is checked
-// before the file is opened, so a refused request creates nothing.
-Status download_to_file(const HttpClient& client, const std::string& url, const std::vector<HttpHeader>& headers,
-                        const std::filesystem::path& destination);
-
 // <api base>/repos/<owner>/<repo>/releases/assets/<id> as application/octet-stream.
 Status download_release_asset(const ReleaseChannel& channel, const UpdateConfig& settings, uint64_t asset_id,
                               const std::filesystem::path& destination);

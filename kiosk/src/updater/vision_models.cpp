@@ -65,7 +65,8 @@ Status download_model(const ReleaseChannel& channel, const VisionModel& model, c
     ::unlink(partial.c_str());
     return failure;
   };
-  if (auto fetched = download_to_file(github_client(channel), model.url, {}, partial); !fetched) return discard(fetched);
+  if (auto fetched = download_to_file(github_client(channel), model.url, {}, partial); !fetched)
+    return discard(unexpected(fetched.error().text));
   if (!trim_whitespace(model.sha256).empty()) {
     if (auto verified = verify_sha256(partial, model.sha256); !verified) return discard(verified);
   }
