@@ -12,7 +12,7 @@
 
 #include "tovena/crypto.hpp"
 #include "tovena/unique_fd.hpp"
-#include "updater/zip_extraction.hpp"
+#include "tovena/zip_reader.hpp"
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   }
   if (mode == "extract" && argc == 4) {
     std::filesystem::create_directories(argv[3]);
-    auto done = tovena::updater::extract_zip_safe(argv[2], argv[3]);
+    auto done = tovena::extract_zip_safe(argv[2], argv[3]);
     if (!done) return std::fprintf(stderr, "%s\n", done.error().c_str()), 1;
     return 0;
   }

@@ -1,7 +1,5 @@
 #include "vision_models.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,7 +10,6 @@
 #include "tovena/http_client.hpp"
 #include "tovena/json.hpp"
 #include "tovena/text.hpp"
-#include "tovena/unique_fd.hpp"
 #include "tovena/zip_reader.hpp"
 
 namespace tovena::supervisor {
@@ -88,48 +85,11 @@ Outcome unpack(const std::filesystem::path& archive, const std::filesystem::path
     std::error_code ignored;
     std::filesystem::remove_all(staging, ignored);
   };
-  auto reader = ZipReader::open(archive);
-  if (!reader) return fail(SupervisorError::message(reader.error()));
   if (auto made = make_directories(staging); !made) return fail(SupervisorError::io(made.error()));
-  for (;;) {
-    auto entry = reader->next();
-    if (!entry) {
-      cleanup();
-      return fail(SupervisorError::message(entry.error()));
-    }
-    if (!*entry) break;
-    auto name = enclosed_name((*entry)->name);
-    if (!name) {
-      cleanup();
-      return fail(SupervisorError::message("zip entry escapes target"));
-    }
-    const auto out = staging / *name;
-    if ((*entry)->is_directory) {
-      if (auto made = make_directories(out); !made) {
-        cleanup();
-        return fail(SupervisorError::io(made.error()));
-      }
-      continue;
-    }
-    if (auto made = make_directories(out.parent_path()); !made) {
-      cleanup();
-      return fail(SupervisorError::io(made.error()));
-    }
-    UniqueFd fd(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd.valid()) {
-      cleanup();
-      return fail(SupervisorError::io(errno_text(errno)));
-    }
-    std::string io_error;
-    auto copied = reader->read_content([&](std::string_view piece) -> Status {
-      if (write_all(fd.get(), piece)) return {};
-      io_error = errno_text(errno);
-      return unexpected(io_error);
-    });
-    if (!copied) {
-      cleanup();
-      return fail(io_error.empty() ? SupervisorError::message(copied.error()) : SupervisorError::io(io_error));
-    }
+  // No modes or links from the archive are applied to model files.
+  if (auto extracted = extract_zip_safe(archive, staging, {.apply_modes = false}); !extracted) {
+    cleanup();
+    return fail(SupervisorError::message(extracted.error()));
   }
   std::error_code ec;
   for (std::filesystem::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec)) {

@@ -54,4 +54,18 @@ std::optional<std::filesystem::path> enclosed_name(std::string_view name);
 // True when `path` lies at or below `base`, compared component by component.
 bool path_starts_with(const std::filesystem::path& path, const std::filesystem::path& base);
 
+struct ZipExtractOptions {
+  // Give files the permission bits of an entry's Unix mode (never setuid,
+  // setgid or sticky); otherwise every file keeps 0666 before the umask.
+  bool apply_modes = true;
+};
+
+// Writes every entry of the ZIP archive below `target` (which must exist),
+// in archive order, and refuses ("zip entry escapes target") any entry whose
+// name would lead outside it. Directories get 0777 before the umask. A
+// symbolic-link entry becomes a regular file holding the link's target text.
+// A failure leaves what was written so far.
+Status extract_zip_safe(const std::filesystem::path& archive, const std::filesystem::path& target,
+                        const ZipExtractOptions& options = {});
+
 }  // namespace tovena

@@ -15,7 +15,7 @@
 #include "release_manifest.hpp"
 #include "tovena/crypto.hpp"
 #include "tovena/unique_fd.hpp"
-#include "zip_extraction.hpp"
+#include "tovena/zip_reader.hpp"
 
 namespace tovena::updater {
 

@@ -1,18 +1,31 @@
 // Unpacking update archives below one directory.
-#include "updater/zip_extraction.hpp"
+#include "tovena/zip_reader.hpp"
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
-#include "test_support.hpp"
+#include "tovena/files.hpp"
 #include "zip_writer.hpp"
 
-namespace tovena::updater {
+namespace tovena {
 namespace {
 
 namespace fs = std::filesystem;
-using kiosk::testing::TempDir;
+// A fresh folder per test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() : path_(fs::temp_directory_path() / ("tovena-extract-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  static inline int next_ = 0;
+  fs::path path_;
+};
 using tovena::testing::ZipFixtureEntry;
 
 class ZipExtraction : public ::testing::Test {
@@ -114,4 +127,4 @@ TEST_F(ZipExtraction, TargetReachedThroughALinkAndEmptyArchives) {
 }
 
 }  // namespace
-}  // namespace tovena::updater
+}  // namespace tovena

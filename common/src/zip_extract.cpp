@@ -1,5 +1,3 @@
-#include "zip_extraction.hpp"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,13 +8,13 @@
 #include "tovena/unique_fd.hpp"
 #include "tovena/zip_reader.hpp"
 
-namespace tovena::updater {
+namespace tovena {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-Status write_entry(ZipReader& reader, const ZipEntry& entry, const fs::path& out) {
+Status write_entry(ZipReader& reader, const ZipEntry& entry, const fs::path& out, bool apply_modes) {
   if (auto made = make_directories(out.parent_path()); !made) return made;
   UniqueFd file(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!file.valid()) return unexpected(errno_text(errno));
@@ -28,14 +26,14 @@ Status write_entry(ZipReader& reader, const ZipEntry& entry, const fs::path& out
   });
   if (!copied) return copied;
   // Only the permission bits: an archive must not hand out setuid, setgid or sticky.
-  if (entry.unix_mode && ::fchmod(file.get(), *entry.unix_mode & 0777) != 0) return unexpected(errno_text(errno));
+  if (apply_modes && entry.unix_mode && ::fchmod(file.get(), *entry.unix_mode & 0777) != 0) return unexpected(errno_text(errno));
   if (::close(file.release()) != 0) return unexpected(errno_text(errno));
   return {};
 }
 
 }  // namespace
 
-Status extract_zip_safe(const fs::path& archive, const fs::path& target) {
+Status extract_zip_safe(const fs::path& archive, const fs::path& target, const ZipExtractOptions& options) {
   auto reader = ZipReader::open(archive);
   if (!reader) return unexpected(reader.error());
   std::error_code ec;
@@ -54,8 +52,8 @@ Status extract_zip_safe(const fs::path& archive, const fs::path& target) {
       if (auto made = make_directories(out); !made) return made;
       continue;
     }
-    if (auto written = write_entry(*reader, **entry, out); !written) return written;
+    if (auto written = write_entry(*reader, **entry, out, options.apply_modes); !written) return written;
   }
 }
 
-}  // namespace tovena::updater
+}  // namespace tovena
