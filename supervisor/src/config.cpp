@@ -7,6 +7,7 @@
 
 #include "tovena/files.hpp"
 #include "tovena/json.hpp"
+#include "tovena/text.hpp"
 
 namespace tovena::supervisor {
 
@@ -14,47 +15,7 @@ namespace {
 
 const char* const kDefaultCoreCommand[] = {"pnpm", "--filter", "@tovena/server", "start"};
 
-// ASCII and Unicode white space as trimming and command splitting see it.
-size_t white_space_length(const std::string& text, size_t i) {
-  unsigned char c = static_cast<unsigned char>(text[i]);
-  if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
-  auto starts = [&](const char* sequence) { return text.compare(i, std::char_traits<char>::length(sequence), sequence) == 0; };
-  if (starts("\xC2\x85") || starts("\xC2\xA0")) return 2;
-  if (starts("\xE1\x9A\x80") || starts("\xE2\x80\xA8") || starts("\xE2\x80\xA9") || starts("\xE2\x80\xAF") ||
-      starts("\xE2\x81\x9F") || starts("\xE3\x80\x80"))
-    return 3;
-  if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80) {
-    unsigned char third = static_cast<unsigned char>(text[i + 2]);
-    if (third >= 0x80 && third <= 0x8A) return 3;  // U+2000..U+200A
-  }
-  return 0;
-}
-
-std::string trim(const std::string& text) {
-  size_t begin = 0;
-  while (begin < text.size()) {
-    size_t n = white_space_length(text, begin);
-    if (n == 0) break;
-    begin += n;
-  }
-  size_t end = text.size();
-  // Scan forward to find the last non-white-space position, since UTF-8 white
-  // space cannot be recognised reliably from its last byte.
-  size_t last_content_end = begin;
-  for (size_t i = begin; i < end;) {
-    size_t n = white_space_length(text, i);
-    if (n == 0) {
-      // advance one UTF-8 character
-      unsigned char c = static_cast<unsigned char>(text[i]);
-      size_t step = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-      i = std::min(end, i + step);
-      last_content_end = i;
-    } else {
-      i += n;
-    }
-  }
-  return text.substr(begin, last_content_end - begin);
-}
+std::string trim(const std::string& text) { return std::string(trim_unicode_whitespace(text)); }
 
 void replace_all(std::string& text, const std::string& pattern, const std::string& replacement) {
   for (size_t position = text.find(pattern); position != std::string::npos;
@@ -96,7 +57,7 @@ std::vector<std::string> split_command(const std::string& text) {
   std::vector<std::string> pieces;
   std::string current;
   for (size_t i = 0; i < text.size();) {
-    size_t n = white_space_length(text, i);
+    size_t n = unicode_space_length(text, i);
     if (n > 0) {
       if (!current.empty()) pieces.push_back(std::move(current));
       current.clear();

@@ -12,6 +12,7 @@
 
 #include "config.hpp"
 #include "tovena/files.hpp"
+#include "tovena/text.hpp"
 #include "tovena/time_text.hpp"
 
 namespace tovena::supervisor {
@@ -40,36 +41,6 @@ std::optional<std::filesystem::path> supervisor_log_dir() {
 uint64_t file_size_or_zero(const std::filesystem::path& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-}
-
-bool is_blank(std::string_view line) {
-  // Unicode white space beyond ASCII only matters for lines made of it alone;
-  // the common blank line is handled by the ASCII test.
-  for (size_t i = 0; i < line.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(line[i]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) continue;
-    auto rest = line.substr(i);
-    auto starts = [&](std::string_view s) { return rest.substr(0, s.size()) == s; };
-    if (starts("\xC2\x85") || starts("\xC2\xA0")) {
-      i += 1;
-      continue;
-    }
-    if (starts("\xE1\x9A\x80") || starts("\xE2\x80\xA8") || starts("\xE2\x80\xA9") || starts("\xE2\x80\xAF") ||
-        starts("\xE2\x81\x9F") || starts("\xE3\x80\x80") ||
-        (rest.size() >= 3 && c == 0xE2 && static_cast<unsigned char>(rest[1]) == 0x80 &&
-         static_cast<unsigned char>(rest[2]) <= 0x8A)) {
-      i += 2;
-      continue;
-    }
-    return false;
-  }
-  return true;
-}
-
-std::string lower_ascii(std::string text) {
-  for (auto& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
 }
 
 // Takes the first present key of the pair out of the object.
@@ -178,7 +149,7 @@ std::string normalize_log_line(std::string_view line, std::string_view component
       if (auto level = take_first(parsed, "severity", "level")) {
         severity = default_severity;
         if (level->is_string()) {
-          auto lowered = lower_ascii(level->get<std::string>());
+          auto lowered = ascii_lowercase(level->get<std::string>());
           if (lowered == "info") severity = "info";
           else if (lowered == "warn" || lowered == "warning") severity = "warn";
           else if (lowered == "debug") severity = "debug";
@@ -296,7 +267,7 @@ void write_component_log_lines(const LogWriterSpec& writer, UniqueFd pipe) {
   std::string partial;
   auto handle_line = [&](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!healthy || is_blank(line)) return;
+    if (!healthy || is_unicode_blank(line)) return;
     auto record = normalize_log_line(line, writer.component, writer.stream, writer.runtime_instance_id, writer.pid);
     if (!file.append(record, error)) report_once();
   };

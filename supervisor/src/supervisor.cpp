@@ -19,6 +19,7 @@
 #include "shutdown_signal.hpp"
 #include "tovena/crypto.hpp"
 #include "tovena/files.hpp"
+#include "tovena/text.hpp"
 #include "vision_models.hpp"
 
 namespace tovena::supervisor {
@@ -90,10 +91,7 @@ Result<std::string> installation_id(const std::filesystem::path& file) {
   }
   auto text = read_text_file(file);
   if (!text) return fail(SupervisorError::io(text.error()));
-  const auto first = text->find_first_not_of(" \t\r\n\v\f");
-  if (first == std::string::npos) return std::string();
-  const auto last = text->find_last_not_of(" \t\r\n\v\f");
-  return text->substr(first, last - first + 1);
+  return std::string(trim_unicode_whitespace(*text));
 }
 
 void stop_everything(Stack& stack) {
