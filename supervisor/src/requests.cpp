@@ -87,8 +87,7 @@ Outcome shutdown_runtime_stack(Stack& stack, SupervisorContext& context) {
                values[0].c_str(), values[4].c_str(), values[1].c_str(), values[2].c_str());
   if (auto written = publish_all(context, ComponentState::Stopping); !written) return written;
   for (const char* name : {"ui", "vision", "agent", "core"}) {
-    for (ComponentSlot* slot : stop_order(stack))
-      if (slot->name() == name) stop_slot(*slot);
+    if (ComponentSlot* slot = stack.slot(name)) stop_slot(*slot);
     context.descriptor.entry(name)->status = ComponentState::Stopped;
     if (auto written = context.descriptor.write_atomic(context.paths.runtime_file); !written) return written;
   }

@@ -17,6 +17,13 @@ std::vector<ComponentSlot*> Stack::dependents() {
   return slots;
 }
 
+ComponentSlot* Stack::slot(std::string_view name) {
+  if (name == "core") return &core;
+  for (ComponentSlot* dependent : dependents())
+    if (dependent->name() == name) return dependent;
+  return nullptr;
+}
+
 Outcome publish(SupervisorContext& context, const ComponentSlot& slot, ComponentState state) {
   context.descriptor.set_component_runtime(slot.name(), slot.runtime(state));
   return context.descriptor.write_atomic(context.paths.runtime_file);

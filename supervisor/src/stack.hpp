@@ -24,6 +24,8 @@ struct Stack {
 
   // agent, vision, ui: those configured, in this order.
   std::vector<ComponentSlot*> dependents();
+  // The slot of the named component, or null when it has none.
+  ComponentSlot* slot(std::string_view name);
 };
 
 struct SupervisorContext {
