@@ -2,7 +2,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { App } from "./app/App";
 import { obtainRuntimeConfig } from "./app/obtainRuntimeConfig";
-import { applyRuntimeConfig } from "./app/runtimeValues";
+import { applyRuntimeConfig } from "./runtime/runtimeValues";
 import "./index.css";
 
 async function start() {

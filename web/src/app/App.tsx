@@ -8,7 +8,7 @@ import { useHeartRain } from "../events/useHeartRain";
 import { AppRoutes } from "./AppRoutes";
 import { createQueryClient } from "./queryClient";
 import { RouteReporter } from "./RouteReporter";
-import { currentBasePath } from "./runtimeValues";
+import { currentBasePath } from "../runtime/runtimeValues";
 
 export function App() {
   const [queryClient] = useState(createQueryClient);

@@ -1,6 +1,6 @@
 import { useEffect } from "react";
 import { useLocation } from "react-router";
-import { currentCoreClient } from "./runtimeValues";
+import { currentCoreClient } from "../runtime/runtimeValues";
 
 /** Tells the core which screen the kiosk shows; a failed report is dropped. */
 export function RouteReporter() {

@@ -9,7 +9,7 @@ import {
   currentHttpBase,
   normaliseBasePath,
   resetRuntimeValues,
-} from "./runtimeValues";
+} from "../runtime/runtimeValues";
 
 afterEach(resetRuntimeValues);
 

@@ -1,7 +1,7 @@
 import { useMutation } from "@tanstack/react-query";
 import { useMemo, useState, type FormEvent, type ReactNode } from "react";
 import type { PinLoginInput, Profile } from "../contract";
-import { currentCoreClient } from "../app/runtimeValues";
+import { currentCoreClient } from "../runtime/runtimeValues";
 import { useSessionStore } from "../session/sessionStore";
 import { Button } from "../ui/Button";
 import { AccountTiles } from "./AccountTiles";

@@ -1,4 +1,4 @@
-import { currentCoreClient } from "../app/runtimeValues";
+import { currentCoreClient } from "../runtime/runtimeValues";
 import { endSession, useSessionStore } from "../session/sessionStore";
 
 /** Forgets the session at once, then tells the core; the core's answer does not matter. */

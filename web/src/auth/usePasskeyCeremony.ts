@@ -4,7 +4,7 @@
 import { startAuthentication, type PublicKeyCredentialRequestOptionsJSON } from "@simplewebauthn/browser";
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { PreferredAuthenticatorType } from "../contract";
-import { currentCoreClient } from "../app/runtimeValues";
+import { currentCoreClient } from "../runtime/runtimeValues";
 import { useSessionStore } from "../session/sessionStore";
 
 export const PASSKEY_TIMEOUT_MS = 180_000;

@@ -1,6 +1,6 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { useEffect, useRef } from "react";
-import { currentEventStreamUrl } from "../app/runtimeValues";
+import { currentEventStreamUrl } from "../runtime/runtimeValues";
 import { useSessionStore } from "../session/sessionStore";
 import { createEventEffects } from "./eventEffects";
 import { openEventSocket } from "./eventSocket";

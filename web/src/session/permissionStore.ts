@@ -4,7 +4,7 @@
 import { useEffect } from "react";
 import { create } from "zustand";
 import type { PermissionKey } from "../contract";
-import { currentCoreClient } from "../app/runtimeValues";
+import { currentCoreClient } from "../runtime/runtimeValues";
 import { useSessionStore } from "./sessionStore";
 
 type PermissionList = readonly PermissionKey[];

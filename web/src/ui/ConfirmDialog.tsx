@@ -1,8 +1,8 @@
 import { X } from "lucide-react";
 import type { ReactNode } from "react";
 import { Button } from "./Button";
-import { Card } from "./Card";
 import { cn } from "./cn";
+import { Modal } from "./Modal";
 
 export interface ConfirmDialogProps {
   isOpen: boolean;
@@ -29,10 +29,9 @@ export function ConfirmDialog({
 }: ConfirmDialogProps) {
   if (!isOpen) return null;
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/50 p-4" role="presentation">
-      <Card role="dialog" aria-modal="true" className="w-full max-w-md">
+    <Modal labelledBy="confirm-dialog-title" onDismiss={isPending ? undefined : onCancel}>
         <div className="flex items-start justify-between gap-4">
-          <h2 className="text-xl font-bold">{title}</h2>
+          <h2 id="confirm-dialog-title" className="text-xl font-bold">{title}</h2>
           <button
             type="button"
             aria-label="Schliessen"
@@ -59,7 +58,6 @@ export function ConfirmDialog({
             {confirmLabel}
           </Button>
         </div>
-      </Card>
-    </div>
+    </Modal>
   );
 }

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import type { Task } from "../contract";
 import { Button } from "./Button";
-import { Card } from "./Card";
+import { Modal } from "./Modal";
 import { MAX_STARS, StarInput } from "./StarInput";
 
 export interface TaskVerificationDialogProps {
@@ -22,9 +22,8 @@ function TaskVerificationCard({ task, onConfirm, onCancel, isPending }: Omit<Tas
   // A task made from a template is confirmed without stars.
   const rewardable = task.templateId === null;
   return (
-    <div className="fixed inset-0 z-50 flex items-center justify-center bg-slate-900/50 p-4" role="presentation">
-      <Card role="dialog" aria-modal="true" className="w-full max-w-md">
-        <h2 className="text-xl font-bold">Aufgabe bestätigen</h2>
+    <Modal labelledBy="task-verification-title" onDismiss={onCancel}>
+        <h2 id="task-verification-title" className="text-xl font-bold">Aufgabe bestätigen</h2>
         <p className="mt-2 text-slate-600">
           {rewardable ? "Vergib Sterne für diese Aufgabe." : "Diese Aufgabe wird ohne Sterne bestätigt."}
         </p>
@@ -47,7 +46,6 @@ function TaskVerificationCard({ task, onConfirm, onCancel, isPending }: Omit<Tas
             Bestätigen
           </Button>
         </div>
-      </Card>
-    </div>
+    </Modal>
   );
 }

@@ -1,6 +1,6 @@
 import { Outlet } from "react-router";
-import { isParentSession, useSessionStore } from "../session/sessionStore";
-import { Card } from "../ui/Card";
+import { isParentSession, useSessionStore } from "../../session/sessionStore";
+import { Card } from "../../ui/Card";
 
 /**
  * The parent area's gate. Until the route permissions are in place it admits

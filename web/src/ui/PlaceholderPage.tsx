@@ -1,5 +1,5 @@
 import { Link } from "react-router";
-import { Card } from "../ui/Card";
+import { Card } from "./Card";
 
 /** Stands for a page that is not built yet, so its route already leads somewhere. */
 export function PlaceholderPage({ title }: { title: string }) {

@@ -2,7 +2,7 @@
 // until a runtime configuration replaces it once, at start. A restarted core
 // on another port is followed only through a reload.
 import { createCoreClient, DEFAULT_CORE_BASE_URL, type CoreClient } from "../api";
-import type { RuntimeConfig } from "../runtime";
+import type { RuntimeConfig } from "./runtime-config";
 
 /** The web UI's own default event stream address (port 4317, not the supervisor's 43120). */
 export const DEFAULT_EVENT_STREAM_URL = "ws://127.0.0.1:4317/ws";

@@ -1,0 +1,33 @@
+import { describe, expect, it } from "vitest";
+import { queryKeys } from "./queryKeys";
+
+describe("query keys", () => {
+  it.each([
+    [queryKeys.health(), ["health"]],
+    [queryKeys.setup(2), ["setup", 2]],
+    [queryKeys.profiles(), ["profiles"]],
+    [queryKeys.users(), ["users"]],
+    [queryKeys.familyDashboard(), ["dashboard", "family"]],
+    [queryKeys.personalDashboard(null), ["dashboard", "personal", "none"]],
+    [queryKeys.personalDashboard("u1"), ["dashboard", "personal", "u1"]],
+    [queryKeys.userDashboard("u1"), ["dashboard", "user", "u1"]],
+    [queryKeys.draftLayout("FAMILY"), ["dashboard-layout", "FAMILY", "DRAFT"]],
+    [queryKeys.draftLayout("USER:u1"), ["dashboard-layout", "USER:u1", "DRAFT"]],
+    [queryKeys.widgetCatalog(), ["widgets", "catalog"]],
+    [queryKeys.weatherLocations(), ["weather-locations"]],
+    [queryKeys.settingsTimetables("family", ["a", "b"]), ["timetables", "family", "a", "b"]],
+  ])("%j", (actual, expected) => {
+    expect(actual).toEqual(expected);
+  });
+
+  it("roots are prefixes of their families, so invalidating a root reaches every member", () => {
+    const pairs: Array<[readonly unknown[], readonly unknown[]]> = [
+      [queryKeys.dashboardRoot(), queryKeys.userDashboard("x")],
+      [queryKeys.dashboardRoot(), queryKeys.personalDashboard("x")],
+      [queryKeys.dashboardLayoutRoot(), queryKeys.draftLayout("FAMILY")],
+      [queryKeys.timetablesRoot(), queryKeys.settingsTimetables("family", [])],
+      [queryKeys.setupRoot(), queryKeys.setup(0)],
+    ];
+    for (const [root, member] of pairs) expect(member.slice(0, root.length)).toEqual(root);
+  });
+});

@@ -1,0 +1,35 @@
+// Every TanStack Query key of the UI, built in one place. A key is a list
+// whose first element names the resource; invalidating a root refreshes every
+// cached query that begins with it, so a misspelt root would silently escape
+// the event stream's refresh. Pages and event effects take keys from here,
+// never as literals.
+
+/** "FAMILY", or "USER:" followed by the user id. */
+export type DashboardScopeKey = "FAMILY" | `USER:${string}`;
+
+export const queryKeys = {
+  health: () => ["health"] as const,
+  setup: (attempt: number) => ["setup", attempt] as const,
+  setupRoot: () => ["setup"] as const,
+  profiles: () => ["profiles"] as const,
+  users: () => ["users"] as const,
+  user: (userId: string) => ["user", userId] as const,
+
+  dashboardRoot: () => ["dashboard"] as const,
+  familyDashboard: () => ["dashboard", "family"] as const,
+  personalDashboard: (sessionUserId: string | null) => ["dashboard", "personal", sessionUserId ?? "none"] as const,
+  userDashboard: (userId: string) => ["dashboard", "user", userId] as const,
+  dashboardLayoutRoot: () => ["dashboard-layout"] as const,
+  draftLayout: (scopeKey: DashboardScopeKey) => ["dashboard-layout", scopeKey, "DRAFT"] as const,
+  widgetCatalog: () => ["widgets", "catalog"] as const,
+  weatherLocations: () => ["weather-locations"] as const,
+
+  tasksRoot: () => ["tasks"] as const,
+  routinesRoot: () => ["routines"] as const,
+  calendars: () => ["calendars"] as const,
+  calendarEventsRoot: () => ["calendar-events"] as const,
+  integrations: () => ["integrations"] as const,
+  timetablesRoot: () => ["timetables"] as const,
+  /** The settings data of a grid: the user id or "family", then every person id. */
+  settingsTimetables: (owner: string, personIds: readonly string[]) => ["timetables", owner, ...personIds] as const,
+} as const;

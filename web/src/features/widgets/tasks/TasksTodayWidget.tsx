@@ -1,0 +1,6 @@
+import type { WidgetBodyProps } from "../../dashboard/widgetFramework";
+
+/** Stands in until this widget's body is built. */
+export function TasksTodayWidget({ widget }: WidgetBodyProps) {
+  return <p className="text-sm text-slate-500" data-widget-pending={widget.widgetType}>Noch nicht verfügbar.</p>;
+}

@@ -1,0 +1,137 @@
+import { useEffect, useRef, type ReactNode } from "react";
+import { createPortal } from "react-dom";
+import { cn } from "./cn";
+
+export interface ModalProps {
+  /** Called for Escape and a press on the backdrop, only when the dialog may be left that way. */
+  onDismiss?: () => void;
+  /** Whether Escape and the backdrop close the dialog; some dialogs are left only through their buttons. */
+  dismissible?: boolean;
+  /** Id of the heading that names the dialog. */
+  labelledBy?: string;
+  /** Name of the dialog when it has no heading element. */
+  label?: string;
+  /** Test id of the dialog card. */
+  testId?: string;
+  /** Test id of the backdrop. */
+  backdropTestId?: string;
+  /** Width class of the card, e.g. "max-w-md". */
+  widthClassName?: string;
+  className?: string;
+  children: ReactNode;
+}
+
+const FOCUSABLE =
+  'a[href], button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
+
+/**
+ * Every dialog of the UI. The card scrolls inside the window and sits at the
+ * top when it is taller than the window, so its heading and close button stay
+ * reachable on a small kiosk screen; focus stays inside while it is open and
+ * returns to where it was when it closes. Drawn into document.body so that a
+ * widget's clipping or a grid's transform never cuts it.
+ */
+export function Modal({
+  onDismiss,
+  dismissible = true,
+  labelledBy,
+  label,
+  testId,
+  backdropTestId,
+  widthClassName = "max-w-md",
+  className,
+  children,
+}: ModalProps) {
+  const cardRef = useRef<HTMLDivElement>(null);
+  const dismissRef = useRef(onDismiss);
+  const mayDismissRef = useRef(dismissible);
+  useEffect(() => {
+    dismissRef.current = onDismiss;
+    mayDismissRef.current = dismissible;
+  });
+
+  useEffect(() => {
+    const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    const card = cardRef.current;
+    if (card && !card.contains(document.activeElement)) {
+      const first = card.querySelector<HTMLElement>(FOCUSABLE);
+      (first ?? card).focus({ preventScroll: true });
+    }
+    return () => {
+      if (previous && previous.isConnected) previous.focus({ preventScroll: true });
+    };
+  }, []);
+
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      const card = cardRef.current;
+      if (!card) return;
+      // Only the topmost dialog answers keys.
+      const dialogs = document.querySelectorAll("[data-modal-card]");
+      if (dialogs[dialogs.length - 1] !== card) return;
+      if (event.key === "Escape") {
+        if (mayDismissRef.current && dismissRef.current) {
+          event.preventDefault();
+          dismissRef.current();
+        }
+        return;
+      }
+      if (event.key !== "Tab") return;
+      const focusable = Array.from(card.querySelectorAll<HTMLElement>(FOCUSABLE));
+      if (focusable.length === 0) {
+        event.preventDefault();
+        card.focus();
+        return;
+      }
+      const first = focusable[0];
+      const last = focusable[focusable.length - 1];
+      if (event.shiftKey && (document.activeElement === first || !card.contains(document.activeElement))) {
+        event.preventDefault();
+        last.focus();
+      } else if (!event.shiftKey && (document.activeElement === last || !card.contains(document.activeElement))) {
+        event.preventDefault();
+        first.focus();
+      }
+    };
+    document.addEventListener("keydown", onKeyDown);
+    return () => document.removeEventListener("keydown", onKeyDown);
+  }, []);
+
+  return createPortal(
+    <div
+      data-testid={backdropTestId}
+      role="presentation"
+      className="fixed inset-0 z-50 overflow-y-auto bg-slate-900/50"
+      onMouseDown={(event) => {
+        if (event.target === event.currentTarget && dismissible && onDismiss) onDismiss();
+      }}
+    >
+      <div
+        role="presentation"
+        className="flex min-h-full items-start justify-center p-4 sm:items-center"
+        onMouseDown={(event) => {
+          if (event.target === event.currentTarget && dismissible && onDismiss) onDismiss();
+        }}
+      >
+        <div
+          ref={cardRef}
+          role="dialog"
+          aria-modal="true"
+          aria-labelledby={labelledBy}
+          aria-label={labelledBy ? undefined : label}
+          data-testid={testId}
+          data-modal-card=""
+          tabIndex={-1}
+          className={cn(
+            "w-full rounded-3xl border border-slate-200 bg-white p-6 shadow-sm outline-none",
+            widthClassName,
+            className,
+          )}
+        >
+          {children}
+        </div>
+      </div>
+    </div>,
+    document.body,
+  );
+}
