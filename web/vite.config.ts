@@ -2,6 +2,10 @@ import tailwindcss from "@tailwindcss/vite";
 import react from "@vitejs/plugin-react";
 import { defineConfig } from "vitest/config";
 
+// Unit tests place and print dates in the family's usual zone, the one whose
+// DST changes the tests include; set before the test workers start.
+process.env.TZ = "Europe/Berlin";
+
 export default defineConfig({
   // Relative asset addresses: the same build is served from the kiosk's own
   // scheme and under /f/<name>/.
