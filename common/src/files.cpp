@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -48,6 +49,37 @@ Expected<std::string> read_text_file(const std::filesystem::path& path) {
   if (!bytes) return bytes;
   if (!is_valid_utf8(*bytes)) return unexpected(std::string("stream did not contain valid UTF-8"));
   return bytes;
+}
+
+Expected<std::string> read_state_file(const std::filesystem::path& path, size_t max_bytes) {
+  // Non-blocking, so that opening a FIFO with no writer returns at once
+  // instead of waiting for one.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) return unexpected(errno_text(errno));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return unexpected(errno_text(errno));
+  if (!S_ISREG(st.st_mode)) return unexpected(std::string("not a regular file"));
+  const std::string too_large = "file is larger than " + std::to_string(max_bytes) + " bytes";
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) return unexpected(too_large);
+  // The size may change while reading; one byte past the limit tells.
+  std::string content(std::min<size_t>(static_cast<size_t>(st.st_size), max_bytes) + 1, '\0');
+  size_t used = 0;
+  for (;;) {
+    if (used == content.size()) {
+      if (content.size() > max_bytes) return unexpected(too_large);
+      content.resize(std::min(max_bytes + 1, content.size() * 2));
+    }
+    ssize_t n = ::read(fd.get(), content.data() + used, content.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return unexpected(errno_text(errno));
+    }
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  content.resize(used);
+  if (!is_valid_utf8(content)) return unexpected(std::string("stream did not contain valid UTF-8"));
+  return content;
 }
 
 namespace {
@@ -117,7 +149,21 @@ bool is_safe_path_component(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+std::filesystem::path parent_directory(const std::filesystem::path& dir) {
+  std::filesystem::path clean;
+  for (const auto& part : dir) {
+    if (part.empty() || part == ".") continue;
+    clean /= part;
+  }
+  if (clean.empty()) return "..";
+  if (!clean.has_relative_path()) return clean;
+  if (clean.filename() == "..") return clean / "..";
+  return clean.parent_path();
+}
+
 Status make_directories(const std::filesystem::path& path) {
+  // The empty path is the working directory, which is there.
+  if (path.empty()) return {};
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
   if (ec) return unexpected(ec.message() + " (os error " + std::to_string(ec.value()) + ")");

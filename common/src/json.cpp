@@ -1,6 +1,7 @@
 #include "tovena/json.hpp"
 
-#include <set>
+#include <type_traits>
+#include <unordered_set>
 
 namespace tovena {
 
@@ -10,10 +11,6 @@ template <class J>
 std::string dump_pretty(const J& value) {
   return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
-
-struct DuplicateKey {
-  std::string key;
-};
 
 // nlohmann's own messages start with "[json.exception.parse_error.101] ";
 // the bracket part is noise for a family's maintainer.
@@ -35,33 +32,138 @@ std::string to_compact_json(const OrderedJson& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-Expected<OrderedJson> parse_json_strict(std::string_view text) {
-  std::vector<std::set<std::string>> seen;
-  auto callback = [&seen](int, OrderedJson::parse_event_t event, OrderedJson& parsed) {
-    switch (event) {
-      case OrderedJson::parse_event_t::object_start:
-        seen.emplace_back();
-        break;
-      case OrderedJson::parse_event_t::object_end:
-        if (!seen.empty()) seen.pop_back();
-        break;
-      case OrderedJson::parse_event_t::key: {
-        auto key = parsed.get<std::string>();
-        if (!seen.empty() && !seen.back().insert(key).second) throw DuplicateKey{key};
-        break;
-      }
-      default:
-        break;
+namespace {
+
+// Builds the value from the parser's events with an explicit stack of open
+// containers, so neither building nor the checks recurse; nesting is capped
+// because writing and copying a value do recurse. A key is appended to its
+// object after one lookup in the object's own key set, which keeps objects
+// with very many keys linear (the ordered object's own insert scans it).
+template <class J>
+class BoundedBuilder {
+ public:
+  using number_integer_t = typename J::number_integer_t;
+  using number_unsigned_t = typename J::number_unsigned_t;
+  using number_float_t = typename J::number_float_t;
+  using string_t = typename J::string_t;
+  using binary_t = typename J::binary_t;
+
+  explicit BoundedBuilder(bool refuse_duplicates) : refuse_duplicates_(refuse_duplicates) {}
+
+  bool null() { return add(J(nullptr)); }
+  bool boolean(bool value) { return add(J(value)); }
+  bool number_integer(number_integer_t value) { return add(J(value)); }
+  bool number_unsigned(number_unsigned_t value) { return add(J(value)); }
+  bool number_float(number_float_t value, const string_t&) { return add(J(value)); }
+  bool string(string_t& value) { return add(J(std::move(value))); }
+  bool binary(binary_t& value) { return add(J::binary(std::move(value))); }
+
+  bool start_object(std::size_t) { return open(J::object()); }
+  bool start_array(std::size_t) { return open(J::array()); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
+  bool key(string_t& name) {
+    auto& names = keys_.back();
+    if (!names.insert(name).second) {
+      if (refuse_duplicates_) return refuse("duplicate field `" + name + "`");
+      slot_ = &(*open_.back())[name];  // a later value replaces the earlier one
+      return true;
+    }
+    auto& object = open_.back()->template get_ref<typename J::object_t&>();
+    if constexpr (std::is_same_v<J, OrderedJson>) {
+      object.emplace_back(name, nullptr);
+      slot_ = &object.back().second;
+    } else {
+      slot_ = &object.emplace(name, nullptr).first->second;
     }
     return true;
-  };
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+    if (error_.empty()) error_ = error.what();
+    return false;
+  }
+
+  J take() { return std::move(root_); }
+  const std::string& error() const { return error_; }
+
+ private:
+  bool refuse(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+
+  // Places the value where the parser is: the root, the next element of the
+  // innermost array, or the member whose key came last.
+  J* place(J&& value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    J& container = *open_.back();
+    if (container.is_array()) {
+      auto& array = container.template get_ref<typename J::array_t&>();
+      array.push_back(std::move(value));
+      return &array.back();
+    }
+    *slot_ = std::move(value);
+    return slot_;
+  }
+
+  bool add(J&& value) {
+    place(std::move(value));
+    return true;
+  }
+
+  bool open(J&& container) {
+    if (open_.size() >= kMaxJsonDepth)
+      return refuse("recursion limit exceeded: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    J* placed = place(std::move(container));
+    open_.push_back(placed);
+    keys_.emplace_back();
+    return true;
+  }
+
+  bool close() {
+    open_.pop_back();
+    keys_.pop_back();
+    return true;
+  }
+
+  bool refuse_duplicates_;
+  J root_;
+  std::vector<J*> open_;
+  std::vector<std::unordered_set<std::string>> keys_;
+  J* slot_ = nullptr;
+  std::string error_;
+};
+
+template <class J>
+Expected<J> parse_bounded(std::string_view text, bool refuse_duplicates) {
+  // The parser takes a NUL byte for the end of the input and would accept
+  // whatever follows it.
+  if (auto nul = text.find('\0'); nul != std::string_view::npos)
+    return unexpected("NUL byte in JSON text at byte " + std::to_string(nul + 1));
+  BoundedBuilder<J> builder(refuse_duplicates);
+  bool parsed = false;
   try {
-    return OrderedJson::parse(text.begin(), text.end(), callback, true, false);
-  } catch (const DuplicateKey& duplicate) {
-    return unexpected("duplicate field `" + duplicate.key + "`");
+    parsed = J::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json, true, false);
   } catch (const nlohmann::json::exception& error) {
     return unexpected(strip_exception_prefix(error.what()));
   }
+  if (!parsed) return unexpected(strip_exception_prefix(builder.error()));
+  return builder.take();
+}
+
+}  // namespace
+
+Expected<OrderedJson> parse_json_strict(std::string_view text) { return parse_bounded<OrderedJson>(text, true); }
+
+std::optional<Json> parse_json_lenient(std::string_view text) {
+  auto parsed = parse_bounded<Json>(text, false);
+  if (!parsed) return std::nullopt;
+  return std::move(*parsed);
 }
 
 void append_json_string(std::string& out, std::string_view text) {

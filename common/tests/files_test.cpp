@@ -71,5 +71,64 @@ TEST(TextFile, InvalidUtf8IsAnError) {
   EXPECT_FALSE(read_text_file(dir / "missing"));
 }
 
+
+TEST(ParentDirectory, SameParentHoweverTheDirectoryIsSpelled) {
+  struct Case {
+    const char* dir;
+    const char* parent;
+  } cases[] = {
+      {"/x/runtime", "/x"},        {"/x/runtime/", "/x"},  {"/x/runtime//", "/x"},
+      {"/x/./runtime", "/x"},      {"/x/runtime/.", "/x"}, {"//x//runtime///", "/x"},
+      {"runtime", ""},             {"runtime/", ""},       {"a/runtime/", "a"},
+      {"./runtime", ""},           {".", ".."},            {"", ".."},
+      {"./", ".."},                {"/", "/"},             {"/x", "/"},
+      {"/x/runtime/..", "/x/runtime/../.."},               {"..", "../.."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parent_directory(c.dir), std::filesystem::path(c.parent)) << c.dir;
+}
+
+TEST(MakeDirectories, TheEmptyPathIsTheWorkingDirectory) {
+  EXPECT_TRUE(make_directories(""));
+}
+
+TEST(StateFile, OnlySmallRegularFilesAreRead) {
+  const auto dir = fresh_dir("state");
+  const auto regular = dir / "request.json";
+  std::ofstream(regular) << R"({"a":1})";
+  EXPECT_EQ(*read_state_file(regular), R"({"a":1})");
+
+  const auto fifo = dir / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto zero = dir / "zero.json";
+  std::filesystem::create_symlink("/dev/zero", zero);
+  const auto directory = dir / "directory.json";
+  std::filesystem::create_directory(directory);
+  const auto limit = dir / "limit.json";
+  std::ofstream(limit) << std::string(64, ' ');
+  const auto over = dir / "over.json";
+  std::ofstream(over) << std::string(65, ' ');
+  const auto broken = dir / "broken.json";
+  std::ofstream(broken) << "a\xFF";
+
+  EXPECT_EQ(read_state_file(limit, 64)->size(), 64u);
+  struct Case {
+    std::filesystem::path path;
+    const char* error;
+  } cases[] = {
+      {fifo, "not a regular file"},  // with no writer: a blocking open would wait for good
+      {zero, "not a regular file"},  // would never end
+      {directory, "not a regular file"},
+      {over, "file is larger than 64 bytes"},
+      {broken, "stream did not contain valid UTF-8"},
+      {dir / "missing.json", "No such file or directory (os error 2)"},
+  };
+  for (const auto& c : cases) {
+    auto read = read_state_file(c.path, 64);
+    ASSERT_FALSE(read) << c.path;
+    EXPECT_EQ(read.error(), c.error) << c.path;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tovena

@@ -74,5 +74,69 @@ TEST(JsonText, PrettyAndCompactForms) {
   EXPECT_EQ(to_compact_json(sorted), R"({"A":2,"a":{"c":2,"d":1},"z":1})");
 }
 
+
+std::string nested(size_t levels, std::string_view inner = "1") {
+  return std::string(levels, '[') + std::string(inner) + std::string(levels, ']');
+}
+
+TEST(JsonLimits, NestingIsCappedWithoutRecursion) {
+  EXPECT_TRUE(parse_json_strict(nested(kMaxJsonDepth)));
+  EXPECT_TRUE(parse_json_lenient(nested(kMaxJsonDepth)));
+  struct Case {
+    std::string text;
+  } cases[] = {
+      {nested(kMaxJsonDepth + 1)},
+      // deep enough to overflow the stack in a recursive copy, write or check
+      {R"({"pid": 1, "httpUrl": "u", "x": )" + nested(500000) + "}"},
+      {std::string(1000000, '[')},
+      {[] {
+        std::string objects;
+        for (int i = 0; i < 100000; ++i) objects += R"({"a": )";
+        return objects + "1" + std::string(100000, '}');
+      }()},
+  };
+  for (const auto& c : cases) {
+    auto strict = parse_json_strict(c.text);
+    ASSERT_FALSE(strict) << c.text.substr(0, 40);
+    EXPECT_FALSE(parse_json_lenient(c.text)) << c.text.substr(0, 40);
+  }
+  EXPECT_NE(parse_json_strict(nested(kMaxJsonDepth + 1)).error().find("recursion limit exceeded"), std::string::npos);
+  auto deep_member = read(R"({"pid": 1, "httpUrl": "u", "x": )" + nested(100000) + "}");
+  ASSERT_FALSE(deep_member);
+  EXPECT_NE(deep_member.error().find("recursion limit exceeded"), std::string::npos);
+}
+
+TEST(JsonLimits, ANulByteAnywhereIsAnError) {
+  using namespace std::string_literals;
+  for (const auto& text : {R"({"pid":1,"httpUrl":"u"})"s + '\0' + "junk", R"({"pid":1,"httpUrl":"u"})"s + '\0',
+                           "\0"s, R"({"pid":1,"httpUrl":"a)"s + '\0' + R"(b"})", " \0 {}"s}) {
+    auto reader = read(text);
+    ASSERT_FALSE(reader) << text;
+    EXPECT_NE(reader.error().find("NUL byte"), std::string::npos) << reader.error();
+    EXPECT_FALSE(parse_json_lenient(text));
+  }
+  // The escaped form is a character of the string like any other.
+  auto escaped = read(R"({"pid":1,"httpUrl":"a\u0000b"})");
+  ASSERT_TRUE(escaped) << escaped.error();
+  EXPECT_EQ(*escaped->string("httpUrl"), std::string("a\0b", 3));
+}
+
+TEST(JsonLimits, ObjectsKeepTheirOrderAndDuplicatesAtAnyCount) {
+  std::string many = "{";
+  for (int i = 0; i < 50000; ++i) many += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  auto parsed = parse_json_strict(many + "}");
+  ASSERT_TRUE(parsed) << parsed.error();
+  ASSERT_EQ(parsed->size(), 50000u);
+  EXPECT_EQ(parsed->begin().key(), "k0");
+  EXPECT_EQ((--parsed->end()).key(), "k49999");
+  auto twice = parse_json_strict(many + ",\"k17\":0}");
+  ASSERT_FALSE(twice);
+  EXPECT_EQ(twice.error(), "duplicate field `k17`");
+  // Where duplicates are allowed, the later value wins.
+  EXPECT_EQ((*parse_json_lenient(R"({"a":1,"b":[{"a":2,"a":3}],"a":4})")).dump(), R"({"a":4,"b":[{"a":3}]})");
+  EXPECT_FALSE(parse_json_lenient("{} x"));
+  EXPECT_FALSE(parse_json_lenient("1e999"));
+}
+
 }  // namespace
 }  // namespace tovena

@@ -25,6 +25,15 @@ Expected<std::string> read_file(const std::filesystem::path& path);
 // Whole file as UTF-8 text; invalid UTF-8 is an error.
 Expected<std::string> read_text_file(const std::filesystem::path& path);
 
+// Largest request or state file (a request, a ready file, a version or
+// runtime record) that is read; real ones are a few hundred bytes.
+inline constexpr size_t kMaxStateFileBytes = size_t{1} << 20;
+
+// Whole file as UTF-8 text, for files that other programs place: read only
+// when it is a regular file (a FIFO, device or directory is an error), opened
+// without blocking and at most `max_bytes` long.
+Expected<std::string> read_state_file(const std::filesystem::path& path, size_t max_bytes = kMaxStateFileBytes);
+
 bool is_valid_utf8(std::string_view bytes);
 
 // Length of the longest prefix that is valid UTF-8.
@@ -36,6 +45,15 @@ std::string to_utf8_lossy(std::string_view bytes);
 // True for a name that stays one entry of the directory it is joined to:
 // not empty, not "." or "..", without a slash, a backslash or NUL.
 bool is_safe_path_component(std::string_view name);
+
+// The directory that holds `dir`, however `dir` is spelled: "/x/runtime",
+// "/x/runtime/", "/x/runtime//" and "/x/./runtime" all give "/x". One
+// relative name gives the empty path (the working directory holds it); "."
+// and the empty path name the working directory itself and give "..". A last
+// ".." cannot be resolved without asking the file system, so it gets one
+// more ".."; "/" gives "/". Use it wherever one directory is derived from
+// another: parent_path() of "/x/runtime/" is "/x/runtime".
+std::filesystem::path parent_directory(const std::filesystem::path& dir);
 
 // Creates the directory and its missing parents with mode 0777 before the umask.
 Status make_directories(const std::filesystem::path& path);

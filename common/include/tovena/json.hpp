@@ -25,9 +25,20 @@ std::string to_pretty_json(const Json& value);
 std::string to_compact_json(const Json& value);
 std::string to_compact_json(const OrderedJson& value);
 
+// Deepest nesting of arrays and objects that a parse accepts. Writing or
+// copying a value recurses once per level, so input from other programs must
+// not choose the depth.
+inline constexpr size_t kMaxJsonDepth = 256;
+
 // Parses exactly one JSON value followed by nothing but JSON white space.
-// A key given twice in any object is an error.
+// A key given twice in any object, a NUL byte anywhere and nesting deeper
+// than kMaxJsonDepth are errors.
 Expected<OrderedJson> parse_json_strict(std::string_view text);
+
+// The same limits, but a key given twice keeps its last value; nothing when
+// the text is not one JSON value. For text that may or may not be JSON,
+// such as a child's output line.
+std::optional<Json> parse_json_lenient(std::string_view text);
 
 // Typed access to one record: a JSON object (or, where allowed, an array of
 // the members' values in declaration order). Error texts name the record,
