@@ -1,11 +1,18 @@
 // What every browser test file shares: one Chromium, the stand-in core's
 // address and controls, and a fresh page per test.
-import type { Browser, BrowserContext, Page } from "playwright-core";
+import type { Browser, BrowserContext, BrowserContextOptions, Page } from "playwright-core";
 import { afterAll, afterEach, beforeAll, beforeEach, expect, inject } from "vitest";
 import { launchChromium } from "./browser";
 import { coreControls } from "./core";
 
-export function useBrowserPage() {
+/** The kiosk's window and the family's zone, unless a test file asks for others. */
+export const KIOSK_CONTEXT: BrowserContextOptions = {
+  viewport: { width: 1280, height: 800 },
+  timezoneId: "Europe/Berlin",
+  locale: "de-DE",
+};
+
+export function useBrowserPage(contextOptions: BrowserContextOptions = {}) {
   const coreOrigin = inject("coreOrigin");
   const core = coreControls(coreOrigin);
   let browser: Browser;
@@ -20,7 +27,7 @@ export function useBrowserPage() {
   });
   beforeEach(async () => {
     await core.reset();
-    context = await browser.newContext();
+    context = await browser.newContext({ ...KIOSK_CONTEXT, ...contextOptions });
     context.setDefaultTimeout(15_000);
     state.page = await context.newPage();
     state.framesReceived = 0;
@@ -36,6 +43,9 @@ export function useBrowserPage() {
 
   return {
     core,
+    get context() {
+      return context;
+    },
     coreOrigin,
     get page() {
       return state.page;
