@@ -3,6 +3,7 @@ import { useEffect } from "react";
 import { act, screen, waitFor } from "@testing-library/react";
 import { useLocation, useNavigate, type NavigateFunction } from "react-router";
 import { afterEach, describe, expect, it } from "vitest";
+import { usePermissionStore } from "../session/permissionStore";
 import { useSessionStore } from "../session/sessionStore";
 import { installFakeCore, renderInShell, resetShell } from "../testing/shell";
 import { AppRoutes } from "./AppRoutes";
@@ -57,6 +58,7 @@ describe("route table", () => {
     expect(screen.getByTestId("parent-access-denied").textContent).toBe("Zugriff verweigert");
     act(() => useSessionStore.getState().setSession("token-1", "user-ben", "SELF"));
     expect(screen.getByTestId("parent-access-denied")).toBeTruthy();
+    usePermissionStore.setState({ permissions: { "user-anna": ["admin"] } });
     act(() => useSessionStore.getState().setSession("token-1", "user-anna", "PARENT"));
     expect(screen.getByTestId("placeholder-page").dataset.page).toBe("Aufgabenverwaltung");
   });

@@ -1,22 +1,62 @@
-import { Outlet } from "react-router";
+// The one gate of the parent area. It admits a parent session whose user
+// holds one of the rights the route-prefix table asks for the current path.
+//
+// A page once admitted is not thrown away when the session ends under it (a
+// 401 ends it at once): the guard keeps that page mounted, hidden behind the
+// refusal, and offers the sign-in in place. Signing in again shows the page
+// with whatever was typed; leaving the path drops it.
+import { useState } from "react";
+import { Outlet, useLocation } from "react-router";
+import { useAuth } from "../../auth/authService";
+import { usePermissions } from "../../session/permissionStore";
 import { isParentSession, useSessionStore } from "../../session/sessionStore";
-import { Card } from "../../ui/Card";
+import { AccessDenied } from "./AccessDenied";
+import { ParentGuardContext } from "./parentGuardContext";
+import { requiredPermissions } from "./routePermissions";
 
-/**
- * The parent area's gate. Until the route permissions are in place it admits
- * only a parent session and refuses everybody else (it fails closed).
- */
-export function ParentGuard() {
-  const admitted = useSessionStore(isParentSession);
-  if (admitted) return <Outlet />;
+export type GuardDecision = "admitted" | "loading" | "denied";
+
+export function PermissionsLoading() {
   return (
-    <main className="flex min-h-screen items-center justify-center p-6">
-      <Card className="max-w-md text-center">
-        <h1 data-testid="parent-access-denied" className="text-2xl font-bold">
-          Zugriff verweigert
-        </h1>
-        <p className="mt-2 text-slate-600">Diese Ansicht ist nur für berechtigte Elternteile zugänglich.</p>
-      </Card>
+    <main className="flex min-h-screen items-center justify-center p-6" aria-busy="true">
+      <p data-testid="parent-permissions-loading" className="text-slate-600">
+        Berechtigungen werden geladen …
+      </p>
     </main>
+  );
+}
+
+export function ParentGuard() {
+  const { pathname } = useLocation();
+  const parent = useSessionStore(isParentSession);
+  const userId = useSessionStore((state) => state.sessionUserId);
+  const permissions = usePermissions(parent ? userId : null);
+  const { requestParentAuth } = useAuth();
+  const [heldPath, setHeldPath] = useState<string | null>(null);
+
+  const decision: GuardDecision = !parent
+    ? "denied"
+    : permissions.isLoading
+      ? "loading"
+      : permissions.hasAnyPermission(requiredPermissions(pathname))
+        ? "admitted"
+        : "denied";
+
+  // Remembered during render, so the page stays in the same place of the
+  // tree and keeps its state when the decision turns.
+  if (decision === "admitted" && heldPath !== pathname) setHeldPath(pathname);
+  if (decision !== "admitted" && heldPath !== null && heldPath !== pathname) setHeldPath(null);
+  const keepPage = decision === "admitted" || heldPath === pathname;
+
+  return (
+    <ParentGuardContext.Provider value={true}>
+      {decision === "loading" && <PermissionsLoading />}
+      {decision === "denied" && (
+        <AccessDenied onSignIn={keepPage && !parent ? () => void requestParentAuth() : undefined} />
+      )}
+      <div hidden={decision !== "admitted"} data-testid={keepPage && decision !== "admitted" ? "parent-held-page" : undefined}>
+        {keepPage && <Outlet />}
+      </div>
+    </ParentGuardContext.Provider>
   );
 }

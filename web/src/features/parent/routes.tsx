@@ -1,6 +1,6 @@
+import { lazyNamed } from "../../lib/lazyNamed";
 import type { AreaRoute } from "../../lib/routeTypes";
-import { PlaceholderPage } from "../../ui/PlaceholderPage";
 
-export const parentHomeRoutes: AreaRoute[] = [
-  { path: "/parents", element: <PlaceholderPage title="Elternmodus" /> },
-];
+const ParentHomePage = lazyNamed(() => import("./ParentHomePage"), "ParentHomePage");
+
+export const parentHomeRoutes: AreaRoute[] = [{ path: "/parents", element: <ParentHomePage /> }];
