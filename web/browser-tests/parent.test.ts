@@ -18,7 +18,6 @@ describe("parent area", () => {
 
   it("refuses a guarded page without a session and returns there after signing in", async () => {
     const { page, coreOrigin } = browser;
-    await page.setViewportSize({ width: 1280, height: 800 });
     await browser.open("/parent/timetables");
     await expect.poll(() => page.getByTestId("parent-access-denied").textContent()).toBe("Zugriff verweigert");
 
@@ -31,7 +30,6 @@ describe("parent area", () => {
 
   it("stays on the parent home when the redirect leads elsewhere", async () => {
     const { page, coreOrigin } = browser;
-    await page.setViewportSize({ width: 1280, height: 800 });
     await browser.open("/parents?redirect=%2F%2Fevil");
     await signInWithPin(page, "user-anna", "1234");
     await expect.poll(() => page.getByTestId("parent-logout-button").isVisible()).toBe(true);
@@ -40,7 +38,6 @@ describe("parent area", () => {
 
   it("shows each parent the tiles their rights allow, in order, and leaves with the token", async () => {
     const { page, core, coreOrigin } = browser;
-    await page.setViewportSize({ width: 1280, height: 800 });
     await browser.open("/parents");
     await signInWithPin(page, "user-jonas", "5678");
     await expect.poll(() => tileIds(page)).toEqual(["admin-tile-tasks", "admin-tile-routines"]);
@@ -71,7 +68,6 @@ describe("parent area", () => {
 
   it("gives a parent refused a page the sign-in to switch to another parent", async () => {
     const { page, coreOrigin } = browser;
-    await page.setViewportSize({ width: 1280, height: 800 });
     await browser.open("/parents");
     await signInWithPin(page, "user-jonas", "5678");
     await expect.poll(() => tileIds(page)).toEqual(["admin-tile-tasks", "admin-tile-routines"]);
