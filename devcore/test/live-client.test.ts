@@ -200,7 +200,7 @@ describe("the core client against the stand-in core", () => {
   });
 
   it("manages calendars, events and a Google connection", async () => {
-    expect((await client.listCalendars()).length).toBe(3);
+    expect((await client.listCalendars()).length).toBe(5);
     await client.getCalendar("cal-familie");
     const calendar = await client.createCalendar({ name: "Sport", access: [{ userId: "user-ben", canView: true, canCreate: true, canEdit: false, canDelete: false }] }, tokens.anna);
     await client.updateCalendar(calendar.id, { color: "#ff0000" }, tokens.anna);
@@ -232,6 +232,37 @@ describe("the core client against the stand-in core", () => {
     );
     expect(imported[0]).toMatchObject({ provider: "GOOGLE", accountStatus: "CONNECTED" });
     await client.deleteCalendar(calendar.id, tokens.anna);
+  });
+
+  it("changes and deletes one occurrence of a series or the whole series", async () => {
+    const training = () => client.listCalendarEvents({ calendarId: "cal-sportverein" });
+    const before = await training();
+    expect(before.length).toBe(15);
+    expect(new Set(before.map((e) => e.recurringEventId))).toEqual(new Set(["gseries-training"]));
+    const [first, second, third] = before;
+
+    // Times left out: every occurrence keeps its own date and time.
+    await client.updateCalendarEvent(second.id, { title: "Training (Halle)", recurrenceEditScope: "SERIES" }, tokens.jonas);
+    let after = await training();
+    expect(new Set(after.map((e) => e.title))).toEqual(new Set(["Training (Halle)"]));
+    expect(after.map((e) => e.startAt)).toEqual(before.map((e) => e.startAt));
+
+    // Moving one occurrence by half an hour moves the series by as much.
+    const later = (iso: string) => new Date(Date.parse(iso) + 30 * 60_000).toISOString();
+    await client.updateCalendarEvent(second.id, { startAt: later(second.startAt), endAt: later(second.endAt), recurrenceEditScope: "SERIES" }, tokens.jonas);
+    after = await training();
+    expect(after.map((e) => [e.startAt, e.endAt])).toEqual(before.map((e) => [later(e.startAt), later(e.endAt)]));
+
+    await client.updateCalendarEvent(first.id, { title: "Fällt aus" }, tokens.jonas);
+    expect((await training()).filter((e) => e.title === "Fällt aus").map((e) => e.id)).toEqual([first.id]);
+
+    await client.deleteCalendarEvent(third.id, "THIS_INSTANCE", tokens.jonas);
+    expect((await training()).length).toBe(14);
+    expect((await client.listCalendarEvents({ calendarId: "cal-sportverein", dedupeRecurring: true })).length).toBe(1);
+    await client.deleteCalendarEvent(first.id, "SERIES", tokens.jonas);
+    expect(await training()).toEqual([]);
+    const refused = await failure(client.deleteCalendarEvent("evt-schwimmen", "EVERYTHING" as never, tokens.jonas));
+    expect(refused).toMatchObject({ status: 400 });
   });
 
   it("completes a task and sends the event envelope on /ws", async () => {

@@ -15,6 +15,8 @@ function eventsOfDay(state: State, date: string, timeZone: string) {
   // Wide enough for any zone; events are then kept by their local dates.
   const midnight = Date.parse(`${date}T00:00:00Z`);
   return eventsBetween(state, midnight - 14 * 3_600_000, midnight + 38 * 3_600_000).filter((event) => {
+    // All-day events are dates, stored at UTC midnight, the end exclusive: no zone applies.
+    if (event.allDay) return event.startAt.slice(0, 10) <= date && date < event.endAt.slice(0, 10);
     const start = Date.parse(event.startAt);
     // An event that ends at midnight does not reach into the next day.
     const lastMoment = Math.max(start, Date.parse(event.endAt) - 1);

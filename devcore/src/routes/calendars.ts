@@ -134,12 +134,22 @@ export function registerCalendarRoutes(router: Router, app: App): void {
     const calendarId = q.get("calendarId");
     const userId = q.get("userId");
     const familyOnly = q.get("familyOnly") === "true";
+    const dedupeRecurring = q.get("dedupeRecurring") === "true";
+    const seenSeries = new Set<string>();
     const limit = q.get("limit") === null ? Infinity : Number(q.get("limit"));
     if (!(limit >= 0)) throw new ApiError(400, "VALIDATION_ERROR", "limit is not a number");
     const events = eventsBetween(app.state, instant(q.get("from"), "from"), instant(q.get("to"), "to"))
       .filter((event) => calendarId === null || event.calendarId === calendarId)
       .filter((event) => !familyOnly || app.state.calendars.some((c) => c.id === event.calendarId && c.isFamilyCalendar))
       .filter((event) => userId === null || event.participants.some((p) => p.userId === userId))
+      // One entry per series: its earliest occurrence in the range.
+      .filter((event) => {
+        if (!dedupeRecurring || event.recurringEventId === null) return true;
+        const key = `${event.calendarId}/${event.recurringEventId}`;
+        if (seenSeries.has(key)) return false;
+        seenSeries.add(key);
+        return true;
+      })
       .slice(0, limit);
     return list(events.map((event) => eventView(app.state, event)));
   });
@@ -148,6 +158,13 @@ export function registerCalendarRoutes(router: Router, app: App): void {
     for (const id of userIds) app.user(id);
     return [...new Set(userIds)].map((userId) => ({ id: newId("part"), calendarEventId: eventId, userId, role: "PARTICIPANT" as const }));
   };
+  /** The live occurrences of an event's series; an event outside a series is its own series. */
+  const seriesOf = (event: StoredEvent) =>
+    event.recurringEventId === null
+      ? [event]
+      : app.state.events.filter(
+          (candidate) => candidate.deletedAt === null && candidate.calendarId === event.calendarId && candidate.recurringEventId === event.recurringEventId,
+        );
   const requireWritable = (calendar: Calendar) => {
     if (calendar.readOnly) throw conflict("CALENDAR_READ_ONLY", "The calendar is read-only");
   };
@@ -202,12 +219,26 @@ export function registerCalendarRoutes(router: Router, app: App): void {
     const calendar = findCalendar(event.calendarId);
     if (!mayChangeEvents(calendar, user, "canEdit")) throw forbidden("No right to change events of this calendar");
     requireWritable(calendar);
-    const { recurrenceEditScope, participantUserIds, ...patch } = ctx.input(CalendarEventPatch);
-    Object.assign(event, patch);
-    if (participantUserIds !== undefined) event.participants = participants(event.id, participantUserIds);
-    checkRange(event.startAt, event.endAt);
-    event.version += 1;
-    event.updatedAt = app.now().toISOString();
+    const { recurrenceEditScope, participantUserIds, startAt, endAt, ...patch } = ctx.input(CalendarEventPatch);
+    checkRange(startAt ?? event.startAt, endAt ?? event.endAt);
+    // A whole series moves by as much as this occurrence moves; each keeps its own date.
+    const shift = startAt === undefined ? 0 : Date.parse(startAt) - Date.parse(event.startAt);
+    const length = Date.parse(endAt ?? event.endAt) - Date.parse(startAt ?? event.startAt);
+    const now = app.now().toISOString();
+    for (const target of recurrenceEditScope === "SERIES" ? seriesOf(event) : [event]) {
+      Object.assign(target, patch);
+      if (target === event) {
+        target.startAt = startAt ?? target.startAt;
+        target.endAt = endAt ?? target.endAt;
+      } else if (startAt !== undefined || endAt !== undefined) {
+        const start = Date.parse(target.startAt) + shift;
+        target.startAt = new Date(start).toISOString();
+        target.endAt = new Date(start + length).toISOString();
+      }
+      if (participantUserIds !== undefined) target.participants = participants(target.id, participantUserIds);
+      target.version += 1;
+      target.updatedAt = now;
+    }
     app.audit(user, "CALENDAR_EVENT_UPDATED", "CALENDAR_EVENT", event.id, { scope: recurrenceEditScope });
     ctx.emit("calendar.event.updated", { eventId: event.id, calendarId: calendar.id });
     return data(eventView(app.state, event));
@@ -221,8 +252,11 @@ export function registerCalendarRoutes(router: Router, app: App): void {
     requireWritable(calendar);
     const scope = ctx.query.get("recurrenceEditScope") ?? "THIS_INSTANCE";
     if (scope !== "THIS_INSTANCE" && scope !== "SERIES") throw new ApiError(400, "VALIDATION_ERROR", "Unknown recurrenceEditScope");
-    event.deletedAt = app.now().toISOString();
-    event.updatedAt = event.deletedAt;
+    const now = app.now().toISOString();
+    for (const target of scope === "SERIES" ? seriesOf(event) : [event]) {
+      target.deletedAt = now;
+      target.updatedAt = now;
+    }
     app.audit(user, "CALENDAR_EVENT_DELETED", "CALENDAR_EVENT", event.id, { title: event.title, scope });
     ctx.emit("calendar.event.deleted", { eventId: event.id, calendarId: calendar.id });
     return data(eventView(app.state, event));

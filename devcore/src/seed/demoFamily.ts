@@ -7,7 +7,7 @@ import type { Calendar, PermissionKey, RoutineTemplate, TimetableEntry, Widget, 
 import { WIDGET_KINDS } from "../domain/widgets.ts";
 import { ensureRoutines } from "../domain/routines.ts";
 import { emptyState, type State, type StoredEvent, type StoredLayout, type StoredTask, type StoredUser } from "../store/state.ts";
-import { addDays, localDate, zonedInstant } from "../time.ts";
+import { addDays, localDate, mondayOf, zonedInstant } from "../time.ts";
 
 const DEMO_PINS = { "user-anna": "1234", "user-jonas": "5678" } as const;
 
@@ -60,7 +60,10 @@ export function demoFamily(now: Date = new Date()): State {
     active: true, isFamilyCalendar: false, syncStatus: "SYNCED", lastSyncAt: null, lastSyncError: null, accountStatus: null,
     createdAt: at, updatedAt: at, access: [], ...extra,
   });
-  state.calendarAccounts = [{ id: "gacc-anna", provider: "GOOGLE", externalAccountId: "anna.berger@example.org", displayName: "Anna", createdAt: at }];
+  state.calendarAccounts = [
+    { id: "gacc-anna", provider: "GOOGLE", externalAccountId: "anna.berger@example.org", displayName: "Anna", createdAt: at },
+    { id: "gacc-jonas", provider: "GOOGLE", externalAccountId: "jonas.berger@example.org", displayName: "Jonas", createdAt: at },
+  ];
   state.calendars = [
     calendar("cal-familie", "Familie", "#2563eb", {
       isFamilyCalendar: true,
@@ -70,6 +73,18 @@ export function demoFamily(now: Date = new Date()): State {
     calendar("cal-arbeit-anna", "Arbeit Anna", "#7c3aed", {
       provider: "GOOGLE", externalId: "anna.berger@example.org", calendarAccountId: "gacc-anna", readOnly: true, selected: false,
       lastSyncAt: ago(60), accountStatus: "CONNECTED", access: access("cal-arbeit-anna", [["user-anna", false, false, false]]),
+    }),
+    // A writable Google calendar on the family's home screen, whose last sync failed.
+    calendar("cal-sportverein", "Sportverein", "#0b8043", {
+      provider: "GOOGLE", externalId: "sportverein.berger@group.calendar.example.org", calendarAccountId: "gacc-anna", isFamilyCalendar: true,
+      syncStatus: "ERROR", lastSyncAt: ago(45), accountStatus: "CONNECTED",
+      lastSyncError: { category: "NETWORK_ERROR", message: "Zeitüberschreitung beim Abruf", at: ago(45) },
+      access: access("cal-sportverein", [["user-anna", true, true, true], ["user-jonas", true, true, true], ["user-ben", false, false, false]]),
+    }),
+    // An account whose sign-in has lapsed.
+    calendar("cal-arbeit-jonas", "Arbeit Jonas", "#0891b2", {
+      provider: "GOOGLE", externalId: "jonas.berger@example.org", calendarAccountId: "gacc-jonas", readOnly: true, selected: false,
+      syncStatus: "ERROR", lastSyncAt: ago(60 * 26), accountStatus: "AUTH_REQUIRED", access: access("cal-arbeit-jonas", [["user-jonas", false, false, false]]),
     }),
   ];
   const event = (id: string, calendarId: string, title: string, startAt: string, endAt: string, people: string[], extra: Partial<StoredEvent> = {}): StoredEvent => {
@@ -82,12 +97,29 @@ export function demoFamily(now: Date = new Date()): State {
       ...extra,
     };
   };
+  // Weekly series arrive as one record per occurrence, as the core expands them.
+  const weekly = (seriesId: string, firstDate: string, weeks: [number, number], make: (date: string, week: number) => StoredEvent) =>
+    Array.from({ length: weeks[1] - weeks[0] + 1 }, (_, i) => weeks[0] + i).map((week) => {
+      const made = make(addDays(firstDate, week * 7), week);
+      return { ...made, recurringEventId: seriesId, originalStartAt: made.startAt, recurrenceInstanceType: "INSTANCE" as const };
+    });
+  const swimming = weekly("series-schwimmen", today, [-6, 8], (date, week) =>
+    event(week === 0 ? "evt-schwimmen" : `evt-schwimmen-w${week}`, "cal-familie", "Schwimmen", time(date, "15:00"), time(date, "16:00"), ["user-ben", "user-jonas"], { location: "Agrippabad" }),
+  );
+  const trainingDay = addDays(mondayOf(today), 1);
+  const training = weekly("gseries-training", trainingDay, [-6, 8], (date, week) =>
+    event(`evt-training-w${week}`, "cal-sportverein", "Fußballtraining", time(date, "17:00"), time(date, "18:30"), ["user-ben", "user-jonas"], {
+      externalId: `training_${date.replaceAll("-", "")}`, location: "Sportplatz Nord", recurrenceRule: "RRULE:FREQ=WEEKLY;BYDAY=TU",
+    }),
+  );
   state.events = [
-    event("evt-schwimmen", "cal-familie", "Schwimmen", time(today, "15:00"), time(today, "16:00"), ["user-ben", "user-jonas"], { location: "Agrippabad" }),
+    ...swimming,
+    ...training,
     event("evt-elternabend", "cal-schule", "Elternabend 3b", time(today, "19:30"), time(today, "21:00"), ["user-anna", "user-jonas"]),
     event("evt-arbeit", "cal-arbeit-anna", "Team-Besprechung", time(today, "09:00"), time(today, "10:00"), ["user-anna"]),
     event("evt-zahnarzt", "cal-familie", "Zahnarzt Lena", time(addDays(today, 1), "10:00"), time(addDays(today, 1), "10:30"), ["user-lena", "user-anna"]),
-    event("evt-oma", "cal-familie", "Oma und Opa besuchen", time(addDays(today, 2), "00:00"), time(addDays(today, 3), "00:00"), ["user-anna", "user-jonas", "user-ben", "user-lena"], { allDay: true }),
+    // All-day events are dates: UTC midnight of the first day and of the day after the last.
+    event("evt-oma", "cal-familie", "Oma und Opa besuchen", `${addDays(today, 2)}T00:00:00.000Z`, `${addDays(today, 3)}T00:00:00.000Z`, ["user-anna", "user-jonas", "user-ben", "user-lena"], { allDay: true }),
     event("evt-wandertag", "cal-schule", "Wandertag", time(addDays(today, 3), "08:00"), time(addDays(today, 3), "12:00"), ["user-ben"], { description: "Brotdose und Regenjacke mitnehmen" }),
   ];
 

@@ -16,6 +16,12 @@ describe("query keys", () => {
     [queryKeys.widgetCatalog(), ["widgets", "catalog"]],
     [queryKeys.weatherLocations(), ["weather-locations"]],
     [queryKeys.settingsTimetables("family", ["a", "b"]), ["timetables", "family", "a", "b"]],
+    [queryKeys.calendars(), ["calendars"]],
+    [queryKeys.familyCalendarEvents("f", "t"), ["calendar-events", "family", "f", "t"]],
+    [queryKeys.calendar("c1"), ["calendar", "c1"]],
+    [queryKeys.calendarEventsOf("c1", "WEEK", "f", "t"), ["calendar-events", "c1", "WEEK", "f", "t"]],
+    [queryKeys.googleOAuthStatus("s"), ["google-calendar-oauth-status", "s"]],
+    [queryKeys.googleReconnectStatus("s"), ["google-calendar-reconnect-status", "s"]],
   ])("%j", (actual, expected) => {
     expect(actual).toEqual(expected);
   });
@@ -27,6 +33,8 @@ describe("query keys", () => {
       [queryKeys.dashboardLayoutRoot(), queryKeys.draftLayout("FAMILY")],
       [queryKeys.timetablesRoot(), queryKeys.settingsTimetables("family", [])],
       [queryKeys.setupRoot(), queryKeys.setup(0)],
+      [queryKeys.calendarEventsRoot(), queryKeys.familyCalendarEvents("f", "t")],
+      [queryKeys.calendarEventsRoot(), queryKeys.calendarEventsOf("c", "LIST", "f", "t")],
     ];
     for (const [root, member] of pairs) expect(member.slice(0, root.length)).toEqual(root);
   });

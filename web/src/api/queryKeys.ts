@@ -32,4 +32,14 @@ export const queryKeys = {
   timetablesRoot: () => ["timetables"] as const,
   /** The settings data of a grid: the user id or "family", then every person id. */
   settingsTimetables: (owner: string, personIds: readonly string[]) => ["timetables", owner, ...personIds] as const,
+
+  // ---- calendar
+  /** The kiosk calendar page's window; from and to are ISO instants. */
+  familyCalendarEvents: (from: string, to: string) => ["calendar-events", "family", from, to] as const,
+  calendar: (calendarId: string) => ["calendar", calendarId] as const,
+  /** One calendar's events in the parent area; the view mode is "LIST" for its entry list. */
+  calendarEventsOf: (calendarId: string, viewMode: string, from: string, to: string) =>
+    ["calendar-events", calendarId, viewMode, from, to] as const,
+  googleOAuthStatus: (state: string) => ["google-calendar-oauth-status", state] as const,
+  googleReconnectStatus: (state: string) => ["google-calendar-reconnect-status", state] as const,
 } as const;

@@ -1,9 +1,10 @@
 import type { AreaRoute } from "../../lib/routeTypes";
+import { lazyNamed } from "../../lib/lazyNamed";
 import { PlaceholderPage } from "../../ui/PlaceholderPage";
 
-export const calendarRoutes: AreaRoute[] = [
-  { path: "/calendar", element: <PlaceholderPage title="Kalender" /> },
-];
+const CalendarPage = lazyNamed(() => import("./CalendarPage"), "CalendarPage");
+
+export const calendarRoutes: AreaRoute[] = [{ path: "/calendar", element: <CalendarPage /> }];
 
 export const calendarAdminRoutes: AreaRoute[] = [
   { path: "/parent/calendars", element: <PlaceholderPage title="Kalender" /> },

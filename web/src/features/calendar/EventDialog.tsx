@@ -1,0 +1,120 @@
+import { X } from "lucide-react";
+import { useEffect, useRef } from "react";
+import type { CalendarEvent, RecurrenceEditScope } from "../../contract";
+import { Modal } from "../../ui/Modal";
+import { EventDetails } from "./EventDetails";
+import { EventForm, type EventFormCalendar, type RecurrenceInfo, type UserOption } from "./EventForm";
+import type { EventDraft } from "./eventDraft";
+
+export type EventDialogState =
+  | { mode: "create"; initialDate?: Date }
+  | { mode: "edit"; event: CalendarEvent; recurrenceEditScope: RecurrenceEditScope }
+  | { mode: "readonly"; event: CalendarEvent };
+
+export interface EventDialogProps {
+  state: EventDialogState | null;
+  calendars: readonly EventFormCalendar[];
+  userOptions: readonly UserOption[];
+  readOnly: boolean;
+  canDelete: boolean;
+  /** Series information of the edited event; by default the form's own rule. */
+  recurrenceInfo?: RecurrenceInfo;
+  onRecurrenceEditScopeChange: (scope: RecurrenceEditScope) => void;
+  onSave: (event: CalendarEvent, draft: EventDraft, scope: RecurrenceEditScope) => Promise<unknown>;
+  onCreate: (draft: EventDraft) => Promise<unknown>;
+  onDelete: (event: CalendarEvent, scope: RecurrenceEditScope) => Promise<unknown>;
+  onClose: () => void;
+}
+
+const TITLES = { create: "Termin erstellen", edit: "Termin bearbeiten", readonly: "Termindetails" } as const;
+
+/** The event dialog: left only through its own buttons, never by Escape or the backdrop. */
+export function EventDialog(props: EventDialogProps) {
+  const { state, onClose } = props;
+  const panelRef = useRef<HTMLDivElement>(null);
+  const open = state !== null;
+  useEffect(() => {
+    if (open) panelRef.current?.closest("[data-modal-card]")?.scrollIntoView({ block: "center" });
+  }, [open]);
+  if (!state) return null;
+  return (
+    <Modal
+      dismissible={false}
+      labelledBy="event-dialog-title"
+      testId="event-dialog"
+      widthClassName="max-w-2xl"
+      className="max-h-[90vh] overflow-y-auto"
+    >
+      <div ref={panelRef} className="mb-4 flex items-start justify-between gap-4">
+        <h2 id="event-dialog-title" className="text-xl font-bold">
+          {TITLES[state.mode]}
+        </h2>
+        <button
+          type="button"
+          aria-label="Schliessen"
+          title="Schliessen"
+          data-testid="event-dialog-close-button"
+          onClick={onClose}
+          className="rounded-full p-2 text-slate-500 hover:bg-slate-100"
+        >
+          <X aria-hidden="true" className="size-5" />
+        </button>
+      </div>
+      <DialogBody {...props} state={state} />
+    </Modal>
+  );
+}
+
+function DialogBody({
+  state,
+  calendars,
+  userOptions,
+  readOnly,
+  canDelete,
+  recurrenceInfo,
+  onRecurrenceEditScopeChange,
+  onSave,
+  onCreate,
+  onDelete,
+  onClose,
+}: EventDialogProps & { state: EventDialogState }) {
+  switch (state.mode) {
+    case "readonly":
+      return <EventDetails event={state.event} onClose={onClose} />;
+    case "create":
+      return (
+        <EventForm
+          calendars={calendars}
+          initialDate={state.initialDate}
+          canCreate={!readOnly && calendars.length > 0}
+          canEdit={false}
+          canDelete={false}
+          readOnly={readOnly}
+          userOptions={userOptions}
+          onSave={(draft) => onCreate(draft)}
+          onCancel={onClose}
+        />
+      );
+    case "edit": {
+      const { event, recurrenceEditScope } = state;
+      const own = calendars.filter((calendar) => calendar.id === event.calendarId);
+      return (
+        <EventForm
+          calendars={own.length > 0 ? own : [{ id: event.calendarId, name: event.calendar.name }]}
+          event={event}
+          canCreate={false}
+          canEdit={!readOnly}
+          canDelete={canDelete}
+          readOnly={readOnly}
+          userOptions={userOptions}
+          recurrenceInfo={recurrenceInfo}
+          recurrenceEditScope={recurrenceEditScope}
+          onRecurrenceEditScopeChange={onRecurrenceEditScopeChange}
+          onSave={(draft) => onSave(event, draft, recurrenceEditScope)}
+          onDelete={() => onDelete(event, recurrenceEditScope)}
+          onCancel={onClose}
+        />
+      );
+    }
+  }
+}

@@ -1,0 +1,112 @@
+import { describe, expect, it } from "vitest";
+import { sampleEvent } from "../../contract/testing/samples";
+import type { CalendarEvent } from "../../contract";
+import { changeBody, createBody, draftFromEvent, isRecurringEvent, newDraft, toEventTimes } from "./eventDraft";
+import { eventTimeText } from "./eventTimeText";
+
+function stored(fields: Partial<CalendarEvent>): CalendarEvent {
+  return { ...(sampleEvent() as CalendarEvent), ...fields };
+}
+
+describe("times sent", () => {
+  it.each([
+    ["winter", { startAt: "2026-01-15T09:00", endAt: "2026-01-15T10:30", allDay: false }, ["2026-01-15T08:00:00.000Z", "2026-01-15T09:30:00.000Z"]],
+    ["the night the clocks go forward", { startAt: "2026-03-29T01:30", endAt: "2026-03-29T03:30", allDay: false }, ["2026-03-29T00:30:00.000Z", "2026-03-29T01:30:00.000Z"]],
+    ["summer", { startAt: "2026-07-01T00:00", endAt: "2026-07-01T23:59", allDay: false }, ["2026-06-30T22:00:00.000Z", "2026-07-01T21:59:00.000Z"]],
+    ["one all-day date", { startAt: "2026-05-01T00:00", endAt: "2026-05-02T00:00", allDay: true }, ["2026-05-01T00:00:00.000Z", "2026-05-02T00:00:00.000Z"]],
+    ["all-day end on the start", { startAt: "2026-05-01T09:00", endAt: "2026-05-01T10:00", allDay: true }, ["2026-05-01T00:00:00.000Z", "2026-05-02T00:00:00.000Z"]],
+    ["all-day end before the start", { startAt: "2026-05-03T00:00", endAt: "2026-05-01T00:00", allDay: true }, ["2026-05-03T00:00:00.000Z", "2026-05-04T00:00:00.000Z"]],
+    ["all-day over three days", { startAt: "2026-05-01T00:00", endAt: "2026-05-04T00:00", allDay: true }, ["2026-05-01T00:00:00.000Z", "2026-05-04T00:00:00.000Z"]],
+    ["all-day across the spring change", { startAt: "2026-03-28T00:00", endAt: "2026-03-30T00:00", allDay: true }, ["2026-03-28T00:00:00.000Z", "2026-03-30T00:00:00.000Z"]],
+  ])("%s", (_, draft, [startAt, endAt]) => {
+    expect(toEventTimes(draft)).toEqual({ startAt, endAt });
+  });
+
+  it.each([["", "2026-01-15T10:00"], ["2026-01-15T09:00", "kaputt"], ["2026-02-30T09:00", "2026-03-01T10:00"]])(
+    "a timed event with start %j and end %j fails before any request",
+    (startAt, endAt) => {
+      expect(() => toEventTimes({ startAt, endAt, allDay: false })).toThrow("INVALID_EVENT_TIME");
+    },
+  );
+});
+
+describe("drafts", () => {
+  it("an all-day event shows its stored dates, the end exclusive", () => {
+    const draft = draftFromEvent(stored({ allDay: true, startAt: "2026-05-01T00:00:00.000Z", endAt: "2026-05-02T00:00:00.000Z" }));
+    expect([draft.startAt, draft.endAt]).toEqual(["2026-05-01T00:00", "2026-05-02T00:00"]);
+  });
+
+  it("a timed event shows local time and null texts as empty", () => {
+    const draft = draftFromEvent(stored({ allDay: false, startAt: "2026-03-29T08:00:00.000Z", endAt: "2026-03-29T09:00:00.000Z", location: null, description: null }));
+    expect(draft).toMatchObject({ startAt: "2026-03-29T10:00", endAt: "2026-03-29T11:00", location: "", description: "" });
+  });
+
+  it("a new event starts at the given moment, lasts an hour and takes the first calendar", () => {
+    expect(newDraft(new Date(2026, 9, 25, 2, 30), "cal-1")).toMatchObject({ startAt: "2026-10-25T02:30", endAt: "2026-10-25T02:30", calendarId: "cal-1", allDay: false });
+    expect(newDraft(new Date(2026, 4, 1, 9, 0), undefined)).toMatchObject({ startAt: "2026-05-01T09:00", endAt: "2026-05-01T10:00", calendarId: "" });
+  });
+
+  it("the create body sends empty texts as null and keeps the title as typed", () => {
+    const draft = { ...newDraft(new Date(2026, 4, 1, 9), "cal-1"), title: "  Sport ", participantUserIds: ["u2", "u1"] };
+    expect(createBody(draft)).toEqual({
+      title: "  Sport ",
+      calendarId: "cal-1",
+      startAt: "2026-05-01T07:00:00.000Z",
+      endAt: "2026-05-01T08:00:00.000Z",
+      allDay: false,
+      location: null,
+      description: null,
+      participantUserIds: ["u2", "u1"],
+    });
+  });
+});
+
+describe("the change body", () => {
+  const instance = stored({
+    allDay: false,
+    startAt: "2026-05-05T15:00:30.250Z",
+    endAt: "2026-05-05T16:30:00.000Z",
+    recurringEventId: "series-1",
+    recurrenceInstanceType: "INSTANCE",
+    provider: "GOOGLE",
+  });
+
+  it.each([
+    ["this occurrence, times untouched: resent as stored, seconds and all", "THIS_INSTANCE", {}, { startAt: instance.startAt, endAt: instance.endAt }],
+    ["the whole series, times untouched: no times, so the series keeps its own", "SERIES", {}, {}],
+    ["the whole series, start moved: the new times", "SERIES", { startAt: "2026-05-05T18:00" }, { startAt: "2026-05-05T16:00:00.000Z", endAt: "2026-05-05T16:30:00.000Z" }],
+    ["this occurrence, end moved", "THIS_INSTANCE", { endAt: "2026-05-05T19:00" }, { startAt: "2026-05-05T15:00:00.000Z", endAt: "2026-05-05T17:00:00.000Z" }],
+  ] as const)("%s", (_, scope, edit, times) => {
+    const draft = { ...draftFromEvent(instance), ...edit, title: "Neu" };
+    const body = changeBody(instance, draft, scope);
+    expect(body).toMatchObject({ title: "Neu", recurrenceEditScope: scope, allDay: false });
+    expect({ startAt: body.startAt, endAt: body.endAt }).toEqual({ startAt: undefined, endAt: undefined, ...times });
+    expect(body).not.toHaveProperty("calendarId");
+  });
+});
+
+describe("series and time texts", () => {
+  it.each([
+    [{ recurringEventId: null, recurrenceRule: null, recurrenceInstanceType: "SINGLE" as const }, false],
+    [{ recurringEventId: "s", recurrenceRule: null, recurrenceInstanceType: "SINGLE" as const }, true],
+    [{ recurringEventId: null, recurrenceRule: "RRULE:FREQ=DAILY", recurrenceInstanceType: "SINGLE" as const }, true],
+    [{ recurringEventId: null, recurrenceRule: null, recurrenceInstanceType: "MASTER" as const }, true],
+  ])("isRecurringEvent(%j) = %s", (fields, expected) => {
+    expect(isRecurringEvent(fields)).toBe(expected);
+  });
+
+  it.each([
+    ["one all-day day", { allDay: true, startAt: "2026-05-01T00:00:00.000Z", endAt: "2026-05-02T00:00:00.000Z" }, "01.05.2026"],
+    ["all-day range", { allDay: true, startAt: "2026-05-01T00:00:00.000Z", endAt: "2026-05-04T00:00:00.000Z" }, "01.05.2026 - 03.05.2026"],
+    ["all-day end not after start", { allDay: true, startAt: "2026-05-01T00:00:00.000Z", endAt: "2026-05-01T00:00:00.000Z" }, "01.05.2026"],
+    ["timed within a day", { allDay: false, startAt: "2026-03-29T08:00:00.000Z", endAt: "2026-03-29T09:30:00.000Z" }, "29.03.2026 10:00 - 11:30"],
+    ["timed over midnight", { allDay: false, startAt: "2026-05-01T20:00:00.000Z", endAt: "2026-05-01T23:00:00.000Z" }, "01.05.2026 22:00 - 02.05.2026 01:00"],
+    ["timed at 23:30 UTC in winter", { allDay: false, startAt: "2026-01-10T23:30:00.000Z", endAt: "2026-01-11T00:00:00.000Z" }, "11.01.2026 00:30 - 01:00"],
+  ])("%s", (_, event, text) => {
+    expect(eventTimeText(event)).toBe(text);
+  });
+
+  it("the entry list shows only the start of a short timed event", () => {
+    expect(eventTimeText({ allDay: false, startAt: "2026-03-29T08:00:00.000Z", endAt: "2026-03-29T09:30:00.000Z" }, { startOnlyWithinDay: true })).toBe("29.03.2026 10:00");
+  });
+});
