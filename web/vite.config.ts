@@ -13,5 +13,10 @@ export default defineConfig({
   plugins: [react(), tailwindcss()],
   server: { host: "127.0.0.1", port: 1420, strictPort: true },
   build: { outDir: "dist", emptyOutDir: true },
-  test: { include: ["src/**/*.test.{ts,tsx}"], environment: "node" },
+  test: {
+    include: ["src/**/*.test.{ts,tsx}"],
+    environment: "node",
+    // The avatar package imports directories, which Node itself refuses: let Vite resolve it.
+    server: { deps: { inline: ["@vierweb/avataaars"] } },
+  },
 });

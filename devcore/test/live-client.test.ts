@@ -73,6 +73,7 @@ describe("the core client against the stand-in core", () => {
   it("signs people in and manages them", async () => {
     const profiles = await client.listProfiles();
     expect(profiles.map((p) => p.displayName)).toEqual(["Anna", "Jonas", "Ben", "Lena"]);
+    expect(await client.listProfileCards()).toEqual(profiles);
     const refused = await client.loginAccount({ userId: "user-anna", pin: "0000" });
     expect(refused).toEqual({ authenticated: false, sessionToken: null, scope: null, role: null, userId: null });
     tokens.anna = (await client.loginAccount({ userId: "user-anna", pin: "1234" })).sessionToken!;

@@ -90,7 +90,7 @@ export function coreControls(origin: string) {
     return ((await response.json()) as { data: unknown }).data;
   };
   return {
-    reset: () => control("POST", "/reset", {}),
+    reset: (options: { family?: boolean } = {}) => control("POST", "/reset", options),
     emit: (name: string, payload: unknown) => control("POST", "/events", { name, payload }),
     requests: async () => (await control("GET", "/requests")) as LoggedRequest[],
   };

@@ -10,7 +10,7 @@ describe("start-up", () => {
     const asked: string[] = [];
     page.on("request", (request) => asked.push(new URL(request.url()).pathname));
     await browser.open("/");
-    await expect.poll(() => page.getByTestId("placeholder-page").getAttribute("data-page")).toBe("Startseite");
+    await expect.poll(() => page.getByTestId("profile-card-user-anna").isVisible()).toBe(true);
     expect(asked).toContain("/runtime-config/demo");
     await expect.poll(() => browser.reportedRoutes()).toEqual(["/"]);
   });

@@ -258,6 +258,10 @@ export function demoFamily(now: Date = new Date()): State {
       ["weather.today-hourly", 0, 0, { locationId: "loc-koeln" }], ["calendar.agenda", 6, 0], ["tasks.today", 0, 4], ["routines.today", 4, 4],
       ["notes.board", 8, 4, { allowAnonymous: true }], ["stars.summary", 0, 8], ["football.matches", 4, 8], ["parent.verifications", 8, 8],
       ["weather.rain-radar", 0, 13, { locationId: "loc-koeln" }],
+      // The rest of the catalogue, so the kiosk home shows every widget type.
+      ["calendar.view", 0, 18], ["weather.multi-day", 8, 18, { locationId: "loc-koeln" }], ["weather.daily-advice", 8, 22, { locationId: "loc-koeln" }],
+      ["timetable.view", 0, 24, { timetableId: "tt-ben" }], ["timetable.webuntis", 6, 24, { connectionId: "int-webuntis" }],
+      ["library.loans", 0, 29], ["canteen.pca", 4, 29],
     ]),
     layout("layout-ben", { type: "USER", userId: "user-ben" }, [
       ["timetable.view", 0, 0, { timetableId: "tt-ben" }], ["routines.today", 6, 0], ["tasks.today", 6, 4], ["library.loans", 0, 5],

@@ -39,6 +39,7 @@ const rows: Row[] = [
     { familyName: "Berger", parentDisplayName: "Anna", parentPin: "1234" },
   ],
   ["listProfiles", (c) => c.listProfiles(), "GET", "/profiles", JSON_ONLY],
+  ["listProfileCards", (c) => c.listProfileCards(), "GET", "/profiles", JSON_ONLY],
   ["listUsers", (c) => c.listUsers(T), "GET", "/users", WITH_TOKEN],
   ["listUsers with an empty token still sends the header", (c) => c.listUsers(""), "GET", "/users", { ...JSON_ONLY, "x-session-token": "" }],
   ["createUser", (c) => c.createUser({ displayName: "Lena", role: "CHILD" }, T), "POST", "/users", WITH_TOKEN, { displayName: "Lena", role: "CHILD" }],

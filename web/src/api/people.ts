@@ -10,12 +10,29 @@ import {
   type UserPinInput,
   type UserPresentationInput,
 } from "../contract/index.js";
-import { arrayOf, type CoreHttp, dataOf, listOf, optionalTokenHeaders, path, type SessionTokenInput, tokenHeaders } from "./http.js";
+import { arrayOf, type CoreHttp, dataOf, isObjectValue, listOf, optionalTokenHeaders, path, type SessionTokenInput, tokenHeaders } from "./http.js";
 
 const readSetupStatus = dataOf(SetupStatus);
 const readSetupResult = dataOf(FamilySetupResult);
 const readProfiles = listOf(Profile);
 const readUsers = arrayOf(User);
+
+/**
+ * The profile cards of the kiosk home, read one by one: a profile whose
+ * avatar the contract refuses is shown with the fallback avatar, and a
+ * profile that fails otherwise is left out, so one bad record never hides
+ * every card. The envelope itself is checked as usual.
+ */
+export function readProfileCards(body: unknown): Profile[] {
+  const items = isObjectValue(body) && Array.isArray(body.data) ? body.data : null;
+  if (!items) return readProfiles(body);
+  return items.flatMap((item: unknown) => {
+    const parsed = Profile.safeParse(item);
+    if (parsed.success) return [parsed.data];
+    const withoutAvatar = isObjectValue(item) ? Profile.safeParse({ ...item, avatar: null }) : parsed;
+    return withoutAvatar.success ? [withoutAvatar.data] : [];
+  });
+}
 const readUser = dataOf(User);
 
 export function peopleApi(http: CoreHttp) {
@@ -28,6 +45,9 @@ export function peopleApi(http: CoreHttp) {
     },
     async listProfiles() {
       return readProfiles(await http.send("GET", "/profiles"));
+    },
+    async listProfileCards() {
+      return readProfileCards(await http.send("GET", "/profiles"));
     },
     async listUsers(token: string) {
       return readUsers(await http.send("GET", "/users", { headers: tokenHeaders(token) }));

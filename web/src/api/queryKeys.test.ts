@@ -22,6 +22,8 @@ describe("query keys", () => {
     [queryKeys.calendarEventsOf("c1", "WEEK", "f", "t"), ["calendar-events", "c1", "WEEK", "f", "t"]],
     [queryKeys.googleOAuthStatus("s"), ["google-calendar-oauth-status", "s"]],
     [queryKeys.googleReconnectStatus("s"), ["google-calendar-reconnect-status", "s"]],
+    [queryKeys.familySettings(), ["family-settings"]],
+    [queryKeys.profileTimetables("u1"), ["timetables", "profile", "u1"]],
   ])("%j", (actual, expected) => {
     expect(actual).toEqual(expected);
   });

@@ -19,6 +19,8 @@ export const queryKeys = {
   familyDashboard: () => ["dashboard", "family"] as const,
   personalDashboard: (sessionUserId: string | null) => ["dashboard", "personal", sessionUserId ?? "none"] as const,
   userDashboard: (userId: string) => ["dashboard", "user", userId] as const,
+  /** The family dashboard as the profile page reads it, only for its time-out. */
+  familySettings: () => ["family-settings"] as const,
   dashboardLayoutRoot: () => ["dashboard-layout"] as const,
   draftLayout: (scopeKey: DashboardScopeKey) => ["dashboard-layout", scopeKey, "DRAFT"] as const,
   widgetCatalog: () => ["widgets", "catalog"] as const,
@@ -30,6 +32,8 @@ export const queryKeys = {
   calendarEventsRoot: () => ["calendar-events"] as const,
   integrations: () => ["integrations"] as const,
   timetablesRoot: () => ["timetables"] as const,
+  /** One person's timetables, for the profile page's timetable button. */
+  profileTimetables: (userId: string) => ["timetables", "profile", userId] as const,
   /** The settings data of a grid: the user id or "family", then every person id. */
   settingsTimetables: (owner: string, personIds: readonly string[]) => ["timetables", owner, ...personIds] as const,
 

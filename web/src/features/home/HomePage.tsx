@@ -1,13 +1,125 @@
-import { useQuery } from "@tanstack/react-query";
+// The kiosk home at "/": start-up and error cards, the first-run set-up, or
+// the clock, the profile cards, the family dashboard and "Heute".
+import { Lock } from "lucide-react";
+import { useState } from "react";
+import { useNavigate } from "react-router";
 import { currentCoreClient } from "../../runtime/runtimeValues";
-import { queryKeys } from "../../api/queryKeys";
-import { PlaceholderPage } from "../../ui/PlaceholderPage";
+import { useSessionStore } from "../../session/sessionStore";
+import { Button } from "../../ui/Button";
+import { Card } from "../../ui/Card";
+import { DashboardGrid } from "../dashboard/DashboardGrid";
+import { DashboardSkeleton } from "../dashboard/DashboardSkeleton";
+import { HomeClock } from "./HomeClock";
+import {
+  useFamilyDashboardQuery,
+  useHealthQuery,
+  useHomeProfilesQuery,
+  useSessionDashboardQuery,
+  useSetupQuery,
+} from "./homeQueries";
+import { connectivityText, sortProfiles, startupFailureReason, type HealthState } from "./homeTexts";
+import { HomeToolbar } from "./HomeToolbar";
+import { ProfileCards } from "./ProfileCards";
+import { SetupForm } from "./SetupForm";
+import { TodayCard } from "./TodayCard";
+import { useMidnightRefresh } from "./useMidnightRefresh";
+import { useRecognizedProfile } from "./useRecognizedProfile";
 
-/**
- * Stands for the kiosk home until it is built. It already reads the family
- * dashboard, so the home screen follows the event stream's refreshes.
- */
+const FAMILY_SCOPE = { type: "FAMILY" } as const;
+const PARENT_REDIRECT = "/parents?redirect=%2F";
+
+function StartupCard() {
+  return (
+    <main className="flex min-h-screen items-center justify-center p-6">
+      <Card data-testid="home-startup-card" aria-busy="true" className="text-center">
+        <p className="text-xl font-semibold text-slate-700">Tovena wird gestartet...</p>
+      </Card>
+    </main>
+  );
+}
+
+function StartupErrorCard({ reason, onRetry }: { reason: string; onRetry(): void }) {
+  return (
+    <main className="flex min-h-screen items-center justify-center p-6">
+      <Card data-testid="home-startup-error" role="alert" className="max-w-xl border-red-200 bg-red-50">
+        <p className="text-xl font-bold text-red-800">Tovena konnte nicht gestartet werden.</p>
+        <p data-testid="home-startup-error-reason" className="mt-2 text-red-700">
+          {reason}
+        </p>
+        <Button className="mt-4" onClick={onRetry}>
+          Erneut versuchen
+        </Button>
+      </Card>
+    </main>
+  );
+}
+
+function FamilyHome({ health, timeZone, locale }: { health: HealthState; timeZone: string; locale: string }) {
+  const navigate = useNavigate();
+  const sessionToken = useSessionStore((state) => state.sessionToken);
+  const sessionUserId = useSessionStore((state) => state.sessionUserId);
+  const profilesQuery = useHomeProfilesQuery(true);
+  const dashboard = useFamilyDashboardQuery(true);
+  const sessionDashboard = useSessionDashboardQuery(sessionToken, sessionUserId);
+  const recognized = useRecognizedProfile();
+  const profiles = sortProfiles(profilesQuery.data ?? dashboard.data?.profiles ?? []);
+  const signedInUser = sessionToken && sessionDashboard.data ? sessionDashboard.data.user : null;
+
+  return (
+    <main className="mx-auto flex min-h-screen max-w-7xl flex-col gap-6 px-4 pt-6 pb-10 sm:px-6">
+      <HomeToolbar health={health} signedInUser={signedInUser} />
+      <header className="flex flex-col gap-6 pr-0 sm:pr-72">
+        <HomeClock timeZone={timeZone} locale={locale} />
+      </header>
+      <ProfileCards profiles={profiles} loading={profilesQuery.isLoading} recognizedProfileId={recognized} />
+      {dashboard.isLoading && <DashboardSkeleton label="Family Home wird geladen ..." />}
+      {dashboard.isError && (
+        <Card data-testid="home-dashboard-error" role="alert" className="border-red-200 bg-red-50">
+          <p className="font-semibold text-red-800">Family Home konnte nicht geladen werden.</p>
+          <Button className="mt-3" onClick={() => void dashboard.refetch()}>
+            Erneut versuchen
+          </Button>
+        </Card>
+      )}
+      {dashboard.data && (
+        <>
+          <DashboardGrid
+            scope={FAMILY_SCOPE}
+            widgets={dashboard.data.widgets ?? []}
+            sessionToken={sessionToken}
+            showHomeInAnchorNav
+            onRequireParent={() => navigate(PARENT_REDIRECT)}
+          />
+          <TodayCard dashboard={dashboard.data} profileCount={profiles.length} />
+        </>
+      )}
+      <footer className="flex justify-center pt-4">
+        <Button variant="ghost" data-testid="parent-mode-footer-button" onClick={() => navigate("/parents")}>
+          <Lock aria-hidden="true" className="size-5" />
+          Elternbereich
+        </Button>
+      </footer>
+    </main>
+  );
+}
+
 export function HomePage() {
-  useQuery({ queryKey: queryKeys.familyDashboard(), queryFn: () => currentCoreClient().familyDashboard() });
-  return <PlaceholderPage title="Startseite" />;
+  const [attempt, setAttempt] = useState(0);
+  const setup = useSetupQuery(attempt);
+  const healthQuery = useHealthQuery();
+  const health: HealthState = { failed: healthQuery.isError, report: healthQuery.data?.data };
+  const family = setup.data?.family ?? null;
+  useMidnightRefresh(family ? family.timezone || "Europe/Berlin" : null, family);
+
+  if (setup.isPending) return <StartupCard />;
+  if (setup.isError) {
+    return (
+      <StartupErrorCard
+        reason={startupFailureReason(setup.error, currentCoreClient().baseUrl)}
+        onRetry={() => setAttempt((count) => count + 1)}
+      />
+    );
+  }
+  if (setup.data.hasFamily !== true) return <SetupForm connectivity={connectivityText(health)} />;
+  return <FamilyHome health={health} timeZone={family?.timezone || "Europe/Berlin"} locale={family?.locale || "de-DE"} />;
 }

@@ -1,0 +1,292 @@
+// A dashboard: its widgets in a 12-column grid, the anchor navigation, and
+// the editor of its draft layout for those who may edit it.
+import { useQueryClient } from "@tanstack/react-query";
+import { Settings } from "lucide-react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import ReactGridLayout, { verticalCompactor, type Layout, type LayoutItem } from "react-grid-layout";
+import "react-grid-layout/css/styles.css";
+import { isSessionLost } from "../../api";
+import { queryKeys } from "../../api/queryKeys";
+import { sessionSatisfies, useAuth } from "../../auth/authService";
+import type { DashboardScope, Widget, WidgetPosition, WidgetType } from "../../contract";
+import { currentCoreClient } from "../../runtime/runtimeValues";
+import { usePermissions } from "../../session/permissionStore";
+import { endSession, isParentSession, useSessionStore } from "../../session/sessionStore";
+import { Button } from "../../ui/Button";
+import { mayEditDashboard, permissionSubject } from "./dashboardPermissions";
+import {
+  scopeKey,
+  useDraftLayoutQuery,
+  useRefreshAfterChange,
+  useWidgetCatalogQuery,
+  useWidgetSettingsDataQuery,
+} from "./dashboardQueries";
+import { buildGridLayout, GRID_COLUMNS, GRID_MARGIN, GRID_ROW_HEIGHT, movesAfterLayoutChange, sortWidgets } from "./gridLayout";
+import { useWidgetActionValue } from "./useWidgetActionValue";
+import { WidgetAnchorNav, widgetAnchorId } from "./WidgetAnchorNav";
+import { WidgetCard } from "./WidgetCard";
+import { WidgetCatalogDialog } from "./WidgetCatalogDialog";
+import { WidgetActionContext, type WidgetSettingsDraft } from "./widgetFramework";
+import { WidgetSettingsDialog } from "./WidgetSettingsDialog";
+import { isAutoHeightWidget } from "./widgetRegistry";
+import "./dashboardGrid.css";
+
+export interface DashboardGridProps {
+  scope: DashboardScope;
+  widgets: Widget[];
+  sessionToken: string | null;
+  actorUserId?: string;
+  onRequireParent?: () => void;
+  showHomeInAnchorNav?: boolean;
+}
+
+/** The container's width in whole pixels, 0 until measured. */
+function useMeasuredWidth() {
+  const ref = useRef<HTMLDivElement>(null);
+  const [width, setWidth] = useState(0);
+  useEffect(() => {
+    const element = ref.current;
+    if (!element) return;
+    const update = () => setWidth(Math.max(0, Math.floor(element.getBoundingClientRect().width)));
+    update();
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(update);
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
+  return { ref, width };
+}
+
+export function DashboardGrid({
+  scope,
+  widgets,
+  sessionToken,
+  actorUserId,
+  onRequireParent,
+  showHomeInAnchorNav = false,
+}: DashboardGridProps) {
+  const auth = useAuth();
+  const queryClient = useQueryClient();
+  const refresh = useRefreshAfterChange();
+  const sessionUserId = useSessionStore((state) => state.sessionUserId);
+  const parentSession = useSessionStore(isParentSession);
+  const actor = actorUserId ?? null;
+  const permissions = usePermissions(permissionSubject(scope, sessionUserId, actor));
+  const mayEdit = mayEditDashboard({
+    scope,
+    parentSession,
+    sessionUserId,
+    actorUserId: actor,
+    subjectHas: (key) => permissions.hasPermission(key),
+  });
+
+  const [editMode, setEditMode] = useState(false);
+  const [settingsWidgetId, setSettingsWidgetId] = useState<string | null>(null);
+  const [catalogOpen, setCatalogOpen] = useState(false);
+  const [measuredRows, setMeasuredRows] = useState<ReadonlyMap<string, number>>(new Map());
+  const [publishing, setPublishing] = useState(false);
+  const [discarding, setDiscarding] = useState(false);
+  const { ref: containerRef, width } = useMeasuredWidth();
+
+  const leaveEditMode = useCallback(() => {
+    setEditMode(false);
+    setSettingsWidgetId(null);
+    setCatalogOpen(false);
+  }, []);
+
+  // Losing the right to edit ends editing, without a request.
+  if (editMode && !mayEdit) leaveEditMode();
+
+  const draft = useDraftLayoutQuery(scope, sessionToken, editMode);
+  const catalog = useWidgetCatalogQuery(editMode);
+  const settingsData = useWidgetSettingsDataQuery(scope, editMode);
+  const actions = useWidgetActionValue({ scope, sessionToken, actorUserId: actor, onRequireParent });
+
+  const shown = useMemo(() => (editMode ? (draft.data?.widgets ?? []) : widgets), [editMode, draft.data, widgets]);
+  const layout = useMemo(
+    () => buildGridLayout(shown, (widget) => isAutoHeightWidget(widget as Widget), measuredRows),
+    [shown, measuredRows],
+  );
+  const byId = useMemo(() => new Map(shown.map((widget) => [widget.id, widget])), [shown]);
+
+  const onMeasure = useCallback((widgetId: string, rows: number) => {
+    setMeasuredRows((current) => (current.get(widgetId) === rows ? current : new Map(current).set(widgetId, rows)));
+  }, []);
+
+  /** A refused layout request ends editing and the session, then asks a parent to sign in. */
+  const refused = useCallback(
+    async (retry?: () => Promise<void>) => {
+      leaveEditMode();
+      endSession();
+      const signedIn = await auth.requestParentAuth();
+      if (signedIn && retry) await retry();
+      else if (!signedIn && !auth.available) onRequireParent?.();
+    },
+    [auth, leaveEditMode, onRequireParent],
+  );
+
+  /** One layout or widget request: refresh after success, a sign-in after a refusal, silence otherwise. */
+  const layoutRequest = useCallback(
+    async (request: (token: string | null) => Promise<unknown>): Promise<boolean> => {
+      try {
+        await request(useSessionStore.getState().sessionToken ?? sessionToken);
+        await refresh();
+        return true;
+      } catch (error) {
+        if (isSessionLost(error)) await refused();
+        return false;
+      }
+    },
+    [refresh, refused, sessionToken],
+  );
+
+  const startEditing = useCallback(async () => {
+    const start = async (): Promise<void> => {
+      try {
+        await currentCoreClient().startDashboardEdit(scope, useSessionStore.getState().sessionToken);
+        setEditMode(true);
+        await queryClient.invalidateQueries({ queryKey: queryKeys.draftLayout(scopeKey(scope)) });
+      } catch (error) {
+        if (isSessionLost(error)) await refused(start);
+      }
+    };
+    if (scope.type === "FAMILY") {
+      if (useSessionStore.getState().sessionToken || (await auth.requestParentAuth())) await start();
+      else if (!auth.available) onRequireParent?.();
+      return;
+    }
+    if (sessionSatisfies(useSessionStore.getState(), scope.userId) || (await auth.requestAuth({ targetUserId: scope.userId }))) {
+      await start();
+    }
+  }, [auth, onRequireParent, queryClient, refused, scope]);
+
+  const client = currentCoreClient;
+  const addWidget = async (widgetType: WidgetType) => {
+    if (await layoutRequest((token) => client().addWidget(scope, { widgetType }, token))) setCatalogOpen(false);
+  };
+  const saveSettings = (widgetId: string, title: string, settings: WidgetSettingsDraft) =>
+    layoutRequest((token) => client().updateWidget(widgetId, { title, settings }, token));
+  const deleteWidget = (widgetId: string) => void layoutRequest((token) => client().deleteWidget(widgetId, token));
+  const moveWidgets = (moves: Array<{ widgetId: string; position: WidgetPosition }>) => {
+    for (const move of moves) void layoutRequest((token) => client().moveWidget(move.widgetId, move.position, token));
+  };
+  const finish = async (kind: "publish" | "discard") => {
+    const setBusy = kind === "publish" ? setPublishing : setDiscarding;
+    setBusy(true);
+    const done = await layoutRequest((token) =>
+      kind === "publish" ? client().publishDashboardLayout(scope, token) : client().discardDashboardDraft(scope, token),
+    );
+    setBusy(false);
+    if (done) leaveEditMode();
+  };
+
+  const onLayoutStop = (after: Layout, _old: LayoutItem | null, item: LayoutItem | null) => {
+    if (!editMode || !item) return;
+    moveWidgets(movesAfterLayoutChange(shown, after, item.i));
+  };
+
+  const anchorWidgets = sortWidgets(shown).filter((widget) => widget.enabled);
+  const settingsWidget = settingsWidgetId ? byId.get(settingsWidgetId) : undefined;
+
+  return (
+    <WidgetActionContext.Provider value={actions}>
+      <div className="flex flex-col gap-4" data-testid="dashboard-grid" data-edit-mode={editMode ? "true" : "false"}>
+        {(anchorWidgets.length > 0 || showHomeInAnchorNav) && (
+          <WidgetAnchorNav widgets={anchorWidgets} showHome={showHomeInAnchorNav} />
+        )}
+        <div className="flex items-center justify-between gap-4">
+          <h2 className="text-xl font-semibold text-slate-800">Widgets</h2>
+          {editMode ? (
+            <span
+              data-testid="dashboard-edit-mode-indicator"
+              className="rounded-full bg-sky-100 px-3 py-1 text-sm font-semibold text-sky-800"
+            >
+              Bearbeitungsmodus
+            </span>
+          ) : (
+            mayEdit && (
+              <Button variant="ghost" data-testid="dashboard-edit-button" onClick={() => void startEditing()} className="min-h-11">
+                <Settings aria-hidden="true" className="size-5" />
+                Dashboard bearbeiten
+              </Button>
+            )
+          )}
+        </div>
+        <div ref={containerRef} className={editMode ? "dashboard-grid-editing" : undefined}>
+          {width > 0 && (shown.length > 0 || editMode) && (
+            <ReactGridLayout
+              width={width}
+              layout={layout}
+              gridConfig={{ cols: GRID_COLUMNS, rowHeight: GRID_ROW_HEIGHT, margin: [...GRID_MARGIN], containerPadding: [0, 0] }}
+              dragConfig={{ enabled: editMode, handle: ".widget-drag-handle", cancel: ".widget-action", enableUserSelectHack: false }}
+              resizeConfig={{ enabled: editMode, handles: ["s", "n", "se"], enableUserSelectHack: false }}
+              compactor={verticalCompactor}
+              onDragStop={onLayoutStop}
+              onResizeStop={onLayoutStop}
+            >
+              {layout.map((item) => {
+                const widget = byId.get(item.i)!;
+                return (
+                  <div key={item.i} id={widgetAnchorId(item.i)} className="scroll-mt-20">
+                    <WidgetCard
+                      widget={widget}
+                      editMode={editMode}
+                      autoHeight={!item.isResizable}
+                      onOpenSettings={() => setSettingsWidgetId(widget.id)}
+                      onDelete={() => deleteWidget(widget.id)}
+                      onMeasure={onMeasure}
+                    />
+                  </div>
+                );
+              })}
+            </ReactGridLayout>
+          )}
+        </div>
+        {editMode && (
+          <div className="sticky bottom-4 z-30 flex flex-wrap items-center justify-between gap-3 rounded-3xl border border-slate-200 bg-white/95 p-4 shadow-lg backdrop-blur">
+            <div>
+              <p className="font-semibold">Dashboard bearbeiten</p>
+              <p data-testid="dashboard-widget-count-label" className="text-sm text-slate-600">
+                {shown.length} Widgets
+              </p>
+            </div>
+            <div className="flex flex-wrap gap-2">
+              <Button variant="secondary" data-testid="widget-add-button" onClick={() => setCatalogOpen(true)}>
+                Widget hinzufügen
+              </Button>
+              <Button
+                variant="secondary"
+                data-testid="dashboard-discard-button"
+                disabled={discarding}
+                onClick={() => void finish("discard")}
+              >
+                Verwerfen
+              </Button>
+              <Button data-testid="dashboard-publish-button" disabled={publishing} onClick={() => void finish("publish")}>
+                Speichern
+              </Button>
+            </div>
+          </div>
+        )}
+      </div>
+      {catalogOpen && (
+        <WidgetCatalogDialog
+          entries={catalog.data ?? []}
+          loading={catalog.isLoading}
+          scope={scope}
+          mayAddParentWidgets={parentSession}
+          onAdd={(type) => void addWidget(type)}
+          onClose={() => setCatalogOpen(false)}
+        />
+      )}
+      {settingsWidget && (
+        <WidgetSettingsDialog
+          widget={settingsWidget}
+          settingsData={settingsData}
+          onSave={(title, settings) => saveSettings(settingsWidget.id, title, settings)}
+          onClose={() => setSettingsWidgetId(null)}
+        />
+      )}
+    </WidgetActionContext.Provider>
+  );
+}

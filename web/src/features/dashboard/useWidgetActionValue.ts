@@ -1,0 +1,242 @@
+// The actions a grid hands to its widget bodies, with their sign-in rules:
+// person actions run with a session of the person they concern, parent
+// actions with any session (the core refuses what it may not do). Every
+// success marks a local change and refreshes tasks, routines and dashboards.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { isSessionLost } from "../../api";
+import { sessionSatisfies, useAuth } from "../../auth/authService";
+import type { DashboardScope, RoutineInstance } from "../../contract";
+import { markLocalChange } from "../../events/localChange";
+import { currentCoreClient } from "../../runtime/runtimeValues";
+import { usePermissions } from "../../session/permissionStore";
+import { endSession, isParentSession, useSessionStore } from "../../session/sessionStore";
+import { useRefreshAfterChange } from "./dashboardQueries";
+import { permissionSubject } from "./dashboardPermissions";
+import type { WidgetActionContextValue } from "./widgetFramework";
+
+export const COMPLETED_ROUTINE_HOLD_MS = 1800;
+
+type PendingFlag =
+  | "taskCompletePending"
+  | "taskReopenPending"
+  | "taskVerifyPending"
+  | "taskClaimPending"
+  | "createSelfTaskPending"
+  | "deleteTaskPending"
+  | "noteCreatePending"
+  | "noteUpdatePending";
+
+export interface WidgetActionOptions {
+  scope: DashboardScope;
+  sessionToken: string | null;
+  actorUserId: string | null;
+  onRequireParent?: () => void;
+}
+
+const currentToken = () => useSessionStore.getState().sessionToken;
+
+export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequireParent }: WidgetActionOptions) {
+  const auth = useAuth();
+  const refresh = useRefreshAfterChange();
+  const sessionUserId = useSessionStore((state) => state.sessionUserId);
+  const parent = useSessionStore(isParentSession);
+  const hasToken = useSessionStore((state) => Boolean(state.sessionToken));
+  const subject = permissionSubject(scope, sessionUserId, actorUserId);
+  const permissions = usePermissions(subject);
+  const [pending, setPending] = useState<Record<PendingFlag, number>>({
+    taskCompletePending: 0,
+    taskReopenPending: 0,
+    taskVerifyPending: 0,
+    taskClaimPending: 0,
+    createSelfTaskPending: 0,
+    deleteTaskPending: 0,
+    noteCreatePending: 0,
+    noteUpdatePending: 0,
+  });
+  const [pendingRoutineStepKey, setPendingRoutineStepKey] = useState<string | null>(null);
+  const [recentlyCompletedRoutines, setRecentlyCompleted] = useState<ReadonlyMap<string, RoutineInstance>>(new Map());
+  const routineTimers = useRef(new Map<string, ReturnType<typeof setTimeout>>());
+
+  useEffect(() => {
+    const timers = routineTimers.current;
+    return () => {
+      for (const timer of timers.values()) clearTimeout(timer);
+      timers.clear();
+    };
+  }, []);
+
+  const personTarget = scope.type === "USER" ? scope.userId : undefined;
+
+  /** Runs with a session of the person the action concerns, asking that person to sign in otherwise. */
+  const withSession = useCallback(
+    async (action: () => Promise<void>) => {
+      if (sessionSatisfies(useSessionStore.getState(), personTarget)) return action();
+      if (await auth.requestAuth({ targetUserId: personTarget })) return action();
+    },
+    [auth, personTarget],
+  );
+
+  /** Runs with any session, asking for a parent's otherwise. */
+  const withParentSession = useCallback(
+    async (action: () => Promise<void>) => {
+      if (currentToken()) return action();
+      if (await auth.requestParentAuth()) return action();
+      if (!auth.available) onRequireParent?.();
+    },
+    [auth, onRequireParent],
+  );
+
+  const onPersonRefusal = useCallback(() => {
+    endSession();
+    void auth.requestAuth({ targetUserId: personTarget });
+  }, [auth, personTarget]);
+
+  const onParentRefusal = useCallback(async () => {
+    endSession();
+    const signedIn = await auth.requestParentAuth();
+    if (!signedIn && !auth.available) onRequireParent?.();
+  }, [auth, onRequireParent]);
+
+  /** One request: its pending flag, the refresh on success, the sign-in on a refusal, silence otherwise. */
+  const perform = useCallback(
+    async (flag: PendingFlag | null, kind: "person" | "parent", request: () => Promise<unknown>) => {
+      if (flag) setPending((state) => ({ ...state, [flag]: state[flag] + 1 }));
+      try {
+        await request();
+        await refresh();
+      } catch (error) {
+        if (isSessionLost(error)) {
+          if (kind === "parent") await onParentRefusal();
+          else onPersonRefusal();
+        }
+      } finally {
+        if (flag) setPending((state) => ({ ...state, [flag]: state[flag] - 1 }));
+      }
+    },
+    [refresh, onParentRefusal, onPersonRefusal],
+  );
+
+  const holdCompletedRoutine = useCallback(
+    (routine: RoutineInstance) => {
+      if (routine.status !== "COMPLETED" && routine.status !== "VERIFIED") return refresh();
+      setRecentlyCompleted((map) => new Map(map).set(routine.id, routine));
+      const timers = routineTimers.current;
+      const running = timers.get(routine.id);
+      if (running) clearTimeout(running);
+      timers.set(
+        routine.id,
+        setTimeout(() => {
+          timers.delete(routine.id);
+          setRecentlyCompleted((map) => {
+            const next = new Map(map);
+            next.delete(routine.id);
+            return next;
+          });
+          void refresh();
+        }, COMPLETED_ROUTINE_HOLD_MS),
+      );
+    },
+    [refresh],
+  );
+
+  const routineStep = useCallback(
+    (routineId: string, stepId: string, complete: boolean) =>
+      withSession(async () => {
+        setPendingRoutineStepKey(`${routineId}:${stepId}`);
+        try {
+          const client = currentCoreClient();
+          const routine = complete
+            ? await client.completeRoutineStep(routineId, stepId, currentToken())
+            : await client.reopenRoutineStep(routineId, stepId, currentToken());
+          if (complete) {
+            markLocalChange();
+            await holdCompletedRoutine(routine);
+          } else {
+            await refresh();
+          }
+        } catch (error) {
+          if (isSessionLost(error)) onPersonRefusal();
+        } finally {
+          setPendingRoutineStepKey(null);
+        }
+      }),
+    [withSession, holdCompletedRoutine, refresh, onPersonRefusal],
+  );
+
+  const subjectLoaded = subject !== null && !permissions.isLoading;
+  return useMemo<WidgetActionContextValue>(() => {
+    const client = currentCoreClient;
+    const person = (flag: PendingFlag | null, request: () => Promise<unknown>) => withSession(() => perform(flag, "person", request));
+    const parentAction = (flag: PendingFlag | null, request: () => Promise<unknown>) =>
+      withParentSession(() => perform(flag, "parent", request));
+    return {
+      canVerifyTasks: parent || (hasToken && permissions.hasPermission("task.verify")),
+      canVerifyOwnCreatedTasks: permissions.hasPermission("task.verifyOwnCreated"),
+      canDeleteTasks: parent,
+      canCreateSelfTasks: permissions.hasPermission("task.createSelf"),
+      canCompleteTasks: subjectLoaded ? permissions.hasPermission("task.complete") : true,
+      canManageNoteBoard: hasToken && permissions.hasPermission("noteBoard.manage"),
+      taskCompletePending: pending.taskCompletePending > 0,
+      taskReopenPending: pending.taskReopenPending > 0,
+      taskVerifyPending: pending.taskVerifyPending > 0,
+      taskClaimPending: pending.taskClaimPending > 0,
+      createSelfTaskPending: pending.createSelfTaskPending > 0,
+      deleteTaskPending: pending.deleteTaskPending > 0,
+      noteCreatePending: pending.noteCreatePending > 0,
+      noteUpdatePending: pending.noteUpdatePending > 0,
+      pendingRoutineStepKey,
+      recentlyCompletedRoutines,
+      sessionToken,
+      sessionUserId,
+      actorUserId,
+      onCompleteTask: (taskId) => person("taskCompletePending", () => client().completeTask(taskId, currentToken())),
+      onReopenTaskCompletion: (taskId) => person("taskReopenPending", () => client().reopenTaskCompletion(taskId, currentToken())),
+      onClaimTask: (taskId) => person("taskClaimPending", () => client().claimTask(taskId, currentToken())),
+      onCreateSelfTask: (title) =>
+        person("createSelfTaskPending", () => {
+          const assignee =
+            useSessionStore.getState().sessionUserId ?? actorUserId ?? (scope.type === "USER" ? scope.userId : "");
+          return client().createTask(
+            { title, description: null, assigneeId: assignee, assigneeIds: [assignee], dueAt: null, verificationRequired: true, stars: 0 },
+            currentToken(),
+          );
+        }),
+      onDeleteTask: (taskId) => parentAction("deleteTaskPending", () => client().deleteTask(taskId, currentToken() ?? "")),
+      onCompleteRoutineStep: (routineId, stepId) => routineStep(routineId, stepId, true),
+      onReopenRoutineStep: (routineId, stepId) => routineStep(routineId, stepId, false),
+      onCreateNote: (boardId, text, color) =>
+        perform("noteCreatePending", "person", () =>
+          client().createNoteBoardItem(boardId, { text, color: color as never }, sessionToken),
+        ),
+      onUpdateNote: (itemId, text) => perform("noteUpdatePending", "person", () => client().updateNoteBoardItem(itemId, { text }, sessionToken)),
+      onArchiveNote: (itemId) => person(null, () => client().archiveNoteBoardItem(itemId, currentToken() ?? "")),
+      onDeleteNote: (itemId) => person(null, () => client().deleteNoteBoardItem(itemId, currentToken() ?? "")),
+      onRequestParentAuth: () => auth.requestParentAuth(),
+      onRequireActionAuth: () => auth.requestAuth({ targetUserId: personTarget }),
+      onVerifyParentTask: (taskId, stars) => parentAction("taskVerifyPending", () => client().verifyTask(taskId, stars, currentToken())),
+      onVerifyOwnCreatedTask: (taskId) => person("taskVerifyPending", () => client().verifyTask(taskId, undefined, currentToken())),
+      onVerifyParentRoutine: (routineId) =>
+        parentAction(null, () =>
+          client().verifyRoutine(routineId, useSessionStore.getState().sessionUserId ?? "", currentToken() ?? ""),
+        ),
+    };
+  }, [
+    auth,
+    parent,
+    hasToken,
+    permissions,
+    subjectLoaded,
+    pending,
+    pendingRoutineStepKey,
+    recentlyCompletedRoutines,
+    sessionToken,
+    sessionUserId,
+    actorUserId,
+    scope,
+    personTarget,
+    withSession,
+    withParentSession,
+    perform,
+    routineStep,
+  ]);
+}

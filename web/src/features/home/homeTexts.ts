@@ -1,0 +1,80 @@
+// What the kiosk home says about the system: the connectivity line, the
+// status rows, the reason of a failed start, and the order of the profiles.
+import type { HealthReport, Profile, User } from "../../contract";
+
+export const STARTUP_TIMEOUT = "STARTUP_TIMEOUT";
+
+export interface HealthState {
+  failed: boolean;
+  report: HealthReport | undefined;
+}
+
+export function connectivityText({ failed, report }: HealthState): string {
+  if (failed) return "Core nicht erreichbar";
+  if (report?.sync.connectivity === "OFFLINE") return "Offline";
+  if (report?.sync.connectivity === "DEGRADED") return "Synchronisierung gestört";
+  if ((report?.sync.pendingSyncCount ?? 0) > 0) return "Synchronisierung ausstehend";
+  return "Core verbunden";
+}
+
+export function isOnline({ failed, report }: HealthState): boolean {
+  return !failed && report?.sync.connectivity === "ONLINE";
+}
+
+export interface StatusRow {
+  label: string;
+  value: string;
+  fine: boolean;
+}
+
+function syncTime(timestamp: string | undefined): string {
+  if (timestamp === undefined) return "Noch nicht verfügbar";
+  const date = new Date(timestamp);
+  if (Number.isNaN(date.getTime())) return "Unbekannt";
+  return date.toLocaleString("de-DE", { day: "2-digit", month: "2-digit", hour: "2-digit", minute: "2-digit" });
+}
+
+export function statusRows({ failed, report }: HealthState): StatusRow[] {
+  const vision = report?.vision;
+  const camera = failed
+    ? "Unbekannt"
+    : vision?.serviceConnected && vision.cameraConnected
+      ? "Kamera verbunden"
+      : vision?.serviceConnected
+        ? "Vision verbunden, Kamera aus"
+        : "Vision nicht verbunden";
+  return [
+    { label: "Core", value: failed ? "Nicht erreichbar" : (report?.status ?? "Unbekannt"), fine: !failed && report?.status === "READY" },
+    { label: "Datenbank", value: report?.database.status ?? "Unbekannt", fine: report?.database.status === "OK" },
+    { label: "Letzter Sync", value: syncTime(report?.timestamp), fine: !failed },
+    { label: "Kamera", value: camera, fine: vision?.cameraConnected === true },
+  ];
+}
+
+export function startupFailureReason(error: unknown, apiBase: string): string {
+  const hint = apiBase.includes(":4317/") ? " Port 4317 ist häufig von OpenTelemetry belegt; prüfe die .env-Portwerte." : "";
+  const message = error instanceof Error ? error.message : "";
+  if (message === STARTUP_TIMEOUT) return `Der Core antwortet nicht innerhalb von 10 Sekunden. API: ${apiBase}.${hint}`;
+  if (message) return `Grund: ${message}. API: ${apiBase}.${hint}`;
+  return `Der Core ist nicht erreichbar. API: ${apiBase}.${hint}`;
+}
+
+const collator = new Intl.Collator("de-DE", { sensitivity: "base" });
+
+/** German order that ignores case and accents, so "Ärger" stands with "Anna". */
+export function sortProfiles<T extends Pick<Profile, "displayName">>(profiles: readonly T[]): T[] {
+  return [...profiles].sort((a, b) => collator.compare(a.displayName, b.displayName));
+}
+
+/** The admin button is for parents who may administer something; a child never sees it. */
+export function mayOpenAdmin(user: Pick<User, "role" | "permissions"> | undefined): boolean {
+  if (!user || user.role !== "PARENT") return false;
+  return user.permissions.some(
+    (key) => key === "admin" || key.startsWith("admin.") || key === "profile.manage" || key === "task.create",
+  );
+}
+
+/** The set-up form's PIN: four to eight digits. */
+export function isSetupPin(pin: string): boolean {
+  return /^\d{4,8}$/.test(pin);
+}

@@ -1,0 +1,20 @@
+// Switches a page to the new day: one second after each midnight in the
+// family's zone the dashboards are fetched again, and the timer is set anew
+// for the following midnight.
+import { useQueryClient } from "@tanstack/react-query";
+import { useEffect, useState } from "react";
+import { queryKeys } from "../../api/queryKeys";
+import { msUntilNextZoneMidnight } from "../../lib/zoneMidnight";
+
+export function useMidnightRefresh(timeZone: string | null, restartKey?: unknown) {
+  const client = useQueryClient();
+  const [firings, setFirings] = useState(0);
+  useEffect(() => {
+    if (!timeZone) return;
+    const timer = setTimeout(() => {
+      void client.invalidateQueries({ queryKey: queryKeys.dashboardRoot() });
+      setFirings((count) => count + 1);
+    }, msUntilNextZoneMidnight(timeZone));
+    return () => clearTimeout(timer);
+  }, [client, timeZone, firings, restartKey]);
+}
