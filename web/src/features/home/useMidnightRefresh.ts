@@ -4,7 +4,16 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { useEffect, useState } from "react";
 import { queryKeys } from "../../api/queryKeys";
-import { msUntilNextZoneMidnight } from "../../lib/zoneMidnight";
+import { msUntilNextZoneMidnight } from "../../lib/dateKeys";
+
+/** An unknown zone counts as Berlin rather than stopping the timer. */
+function nextMidnightDelay(timeZone: string): number {
+  try {
+    return msUntilNextZoneMidnight(new Date(), timeZone);
+  } catch {
+    return msUntilNextZoneMidnight(new Date(), "Europe/Berlin");
+  }
+}
 
 export function useMidnightRefresh(timeZone: string | null, restartKey?: unknown) {
   const client = useQueryClient();
@@ -14,7 +23,7 @@ export function useMidnightRefresh(timeZone: string | null, restartKey?: unknown
     const timer = setTimeout(() => {
       void client.invalidateQueries({ queryKey: queryKeys.dashboardRoot() });
       setFirings((count) => count + 1);
-    }, msUntilNextZoneMidnight(timeZone));
+    }, nextMidnightDelay(timeZone));
     return () => clearTimeout(timer);
   }, [client, timeZone, firings, restartKey]);
 }
