@@ -1,6 +1,6 @@
 // The services every handler reaches: the store, the event hub, passkey
 // ceremonies in flight, the configuration and the clock.
-import type { AuditAction, AuditEntityType, Family } from "./contract.ts";
+import type { AuditAction, AuditEntityType, Family, VisionStatus } from "./contract.ts";
 import type { CoreConfig } from "./config.ts";
 import { EventHub } from "./events/hub.ts";
 import { ApiError, notFound } from "./http/errors.ts";
@@ -31,6 +31,31 @@ export interface RequestLogEntry {
   body: unknown;
 }
 
+/** What the stand-in core reports of the hardware it does not have; tests change it. */
+export type HardwareReport = Omit<VisionStatus, "settings" | "camera"> & { camera: { connected: boolean } };
+
+export function quietHardware(): HardwareReport {
+  return {
+    presence: { state: "IDLE", lastAction: "NONE", motionActive: false, lastMotionAt: null, lastMotionArea: null },
+    visionService: { connected: false, status: "UNKNOWN", mode: "OFF", lastSeenAt: null },
+    camera: { connected: false },
+    display: {
+      agentAvailable: false,
+      capabilities: { canWake: false, canTurnOff: false, canInhibitSleep: false, canControlBrightness: false },
+    },
+  };
+}
+
+export interface UpdateInstall {
+  phase: "idle" | "downloading" | "staged" | "failed";
+  phaseText: string | null;
+  targetVersion: string | null;
+  error: string | null;
+  restartRequired: boolean;
+}
+
+export const idleInstall = (): UpdateInstall => ({ phase: "idle", phaseText: null, targetVersion: null, error: null, restartRequired: false });
+
 const AUDIT_LIMIT = 5000;
 const REQUEST_LOG_LIMIT = 1000;
 
@@ -40,11 +65,17 @@ export class App {
   readonly ceremonies = new Map<string, Ceremony>();
   readonly requestLog: RequestLogEntry[] = [];
   kioskRoute: { route: string; reportedAt: string } | null = null;
+  hardware: HardwareReport = quietHardware();
+  /** The update on offer: the configured one, or one a test put there. */
+  updateOffer: CoreConfig["update"];
+  updateInstall: UpdateInstall = idleInstall();
+  stagedArchive: string | null = null;
   readonly startedAt: Date;
 
   constructor(readonly options: AppOptions) {
     this.store = Store.open(options.config.dataDir, options.seed);
     this.startedAt = this.now();
+    this.updateOffer = options.config.update;
     // A fresh installation has one backup to show and to go back to.
     if (this.store.seeded && this.state.family) writeBackup(options.config.dataDir, this.state, this.startedAt);
   }

@@ -58,4 +58,39 @@ describe("test controls", () => {
     await call(controlled.base, "POST", "/__devcore/reset", { body: {} });
     expect((await call(controlled.base, "GET", "/api/v1/setup/status")).body).toMatchObject({ data: { hasFamily: true } });
   });
+
+  it("stages what the system pages show, each through the real API, and a reset takes it back", async () => {
+    const token = await signIn(controlled.base, "user-anna", "1234");
+    const get = async (path: string) => (await call(controlled.base, "GET", `/api/v1${path}`, { token })).body as { data: unknown; meta?: { nextCursor: string | null } };
+    await call(controlled.base, "POST", "/__devcore/audit-entries", { body: { count: 60 } });
+    const firstAudit = await get("/audit-logs?limit=50");
+    expect((firstAudit.data as unknown[]).length).toBe(50);
+    expect(firstAudit.meta?.nextCursor).toBe("50");
+
+    await call(controlled.base, "POST", "/__devcore/system-logs", { body: { count: 250 } });
+    const firstLogs = await get("/system-logs?limit=200");
+    expect((firstLogs.data as unknown[]).length).toBe(200);
+    expect(firstLogs.meta?.nextCursor).toBe("200");
+
+    await call(controlled.base, "POST", "/__devcore/hardware", { body: { presence: { lastMotionArea: 0.347, motionActive: true } } });
+    expect(await get("/vision/status")).toMatchObject({ data: { presence: { lastMotionArea: 0.347, motionActive: true, state: "IDLE" } } });
+
+    await call(controlled.base, "POST", "/__devcore/update-offer", { body: { version: "9.9.9" } });
+    expect(await get("/update/state")).toMatchObject({ data: { configured: true, updateAvailable: true, latestVersion: "9.9.9" } });
+
+    await call(controlled.base, "POST", "/__devcore/reset", { body: {} });
+    const freshToken = await signIn(controlled.base, "user-anna", "1234");
+    const after = async (path: string) => (await call(controlled.base, "GET", `/api/v1${path}`, { token: freshToken })).body as { data: Record<string, unknown> };
+    expect((await after("/vision/status")).data.presence).toMatchObject({ motionActive: false, lastMotionArea: null });
+    expect((await after("/update/state")).data).toMatchObject({ configured: false });
+  });
+
+  it.each([
+    ["/__devcore/audit-entries", { count: 0 }],
+    ["/__devcore/system-logs", { count: "5" }],
+    ["/__devcore/hardware", { presence: { lastMotionArea: 3 } }],
+    ["/__devcore/update-offer", { version: "../x" }],
+  ])("%s refuses %j with 400", async (path, body) => {
+    expect((await call(controlled.base, "POST", path, { body })).status).toBe(400);
+  });
 });

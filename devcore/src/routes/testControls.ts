@@ -1,7 +1,13 @@
 // Controls for tests, mounted only with DEVCORE_TEST_CONTROLS=1: start over
 // from the demo family (or from no family), push an event to every listener,
-// and read back the requests the API received (secrets already replaced).
-import type { App } from "../app.ts";
+// read back the requests the API received (secrets already replaced), and
+// stage what the system pages show: many audit entries and log records, a
+// hardware report, an update on offer.
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+
+import { idleInstall, quietHardware, type App } from "../app.ts";
+import { VisionStatus } from "../contract.ts";
 import { envelope } from "../events/hub.ts";
 import { ApiError } from "../http/errors.ts";
 import type { Router } from "../http/router.ts";
@@ -14,6 +20,10 @@ export function registerTestControls(router: Router, app: App): void {
     app.requestLog.length = 0;
     app.ceremonies.clear();
     app.kioskRoute = null;
+    app.hardware = quietHardware();
+    app.updateOffer = app.config.update;
+    app.updateInstall = idleInstall();
+    app.stagedArchive = null;
     return { data: { reset: true, family: app.state.family?.id ?? null } };
   });
 
@@ -32,4 +42,70 @@ export function registerTestControls(router: Router, app: App): void {
     app.requestLog.length = 0;
     return { data: { cleared: true } };
   });
+
+  router.post("/audit-entries", (ctx) => {
+    const count = wholeCount((ctx.body as { count?: unknown } | undefined)?.count);
+    const anna = app.state.users[0] ?? null;
+    for (let i = 0; i < count; i++) {
+      app.audit(i % 3 === 0 ? null : anna, i % 2 === 0 ? "TASK_CREATED" : "NOTE_CREATED", i % 2 === 0 ? "TASK" : "NOTE_BOARD_ITEM", `staged-${i}`, { title: `Eintrag ${i + 1}` });
+    }
+    return { data: { added: count, total: app.state.auditLogs.length } };
+  });
+
+  // Records of the last hour, written where /system-logs reads them: the log directory when there is one.
+  router.post("/system-logs", (ctx) => {
+    const count = wholeCount((ctx.body as { count?: unknown } | undefined)?.count);
+    const now = app.now().getTime();
+    const records = Array.from({ length: count }, (_, i) => ({
+      timestamp: new Date(now - (count - i) * 1000).toISOString(),
+      component: "core" as const,
+      stream: "stdout" as const,
+      severity: "info" as const,
+      message: `staged record ${i + 1}`,
+      fields: { index: i + 1 },
+      runtimeInstanceId: null,
+      pid: 4242,
+    }));
+    if (app.config.logDir) {
+      mkdirSync(app.config.logDir, { recursive: true });
+      writeFileSync(join(app.config.logDir, `staged-${now}.jsonl`), records.map((record) => JSON.stringify(record)).join("\n") + "\n");
+    } else {
+      app.state.systemLogs.push(...records.map((record, i) => ({ ...record, id: `staged-${now}-${i + 1}` })));
+    }
+    return { data: { added: count } };
+  });
+
+  router.post("/hardware", (ctx) => {
+    const body = (ctx.body ?? {}) as Record<string, unknown>;
+    const merged = { ...app.hardware };
+    for (const key of ["presence", "visionService", "camera", "display"] as const) {
+      if (typeof body[key] === "object" && body[key] !== null) Object.assign((merged[key] = { ...merged[key] } as never), body[key]);
+    }
+    const checked = VisionStatus.safeParse({ settings: app.state.visionSettings, ...merged, camera: { ...merged.camera, selectedCameraId: null } });
+    if (!checked.success) throw new ApiError(400, "VALIDATION_ERROR", "hardware report does not fit the contract");
+    app.hardware = merged;
+    return { data: app.hardware };
+  });
+
+  // An update on offer, with a small archive of its own in the data directory.
+  router.post("/update-offer", (ctx) => {
+    const version = (ctx.body as { version?: unknown } | undefined)?.version;
+    if (typeof version !== "string" || !/^[0-9A-Za-z._-]{1,40}$/.test(version)) throw new ApiError(400, "VALIDATION_ERROR", "version must be a plain version text");
+    const dir = join(app.config.dataDir, "devcore-offers");
+    mkdirSync(dir, { recursive: true });
+    const archivePath = join(dir, `offer-${version}.zip`);
+    writeFileSync(archivePath, "staged update archive\n");
+    app.updateOffer = { archivePath, version };
+    app.updateInstall = idleInstall();
+    return { data: app.updateOffer };
+  });
+}
+
+const MAX_STAGED = 5000;
+
+function wholeCount(value: unknown): number {
+  if (typeof value !== "number" || !Number.isInteger(value) || value < 1 || value > MAX_STAGED) {
+    throw new ApiError(400, "VALIDATION_ERROR", `count must be a whole number from 1 to ${MAX_STAGED}`);
+  }
+  return value;
 }

@@ -13,71 +13,60 @@ import type { Router } from "../http/router.ts";
 import { writeApplyUpdateRequest } from "../systemRequests.ts";
 import { supervisorMissing } from "./system.ts";
 
-interface InstallStatus {
-  phase: "idle" | "downloading" | "staged" | "failed";
-  phaseText: string | null;
-  targetVersion: string | null;
-  error: string | null;
-  restartRequired: boolean;
-}
-
 const STAGING_DELAY_MS = 300;
 
 export function registerUpdateRoutes(router: Router, app: App): void {
-  let install: InstallStatus = { phase: "idle", phaseText: null, targetVersion: null, error: null, restartRequired: false };
-  let stagedArchive: string | null = null;
-
   const manager = (ctx: RequestContext) => ctx.userWith("admin.update");
 
   router.get("/update/state", (ctx) => {
     manager(ctx);
-    const offered = app.config.update;
+    const offered = app.updateOffer;
     return data({
       configured: offered !== undefined,
       updateAvailable: offered !== undefined && offered.version !== app.options.version,
       currentVersion: app.options.version,
       latestVersion: offered?.version ?? null,
-      restartRequired: install.restartRequired,
+      restartRequired: app.updateInstall.restartRequired,
     });
   });
 
   router.post("/update/install", (ctx) => {
     manager(ctx);
-    const offered = app.config.update;
+    const offered = app.updateOffer;
     if (!offered) throw conflict("UPDATE_NOT_CONFIGURED", "No update source is configured");
-    if (install.phase === "downloading" || install.phase === "staged") return data(install);
-    install = { phase: "downloading", phaseText: "Update wird heruntergeladen", targetVersion: offered.version, error: null, restartRequired: false };
+    if (app.updateInstall.phase === "downloading" || app.updateInstall.phase === "staged") return data(app.updateInstall);
+    app.updateInstall = { phase: "downloading", phaseText: "Update wird heruntergeladen", targetVersion: offered.version, error: null, restartRequired: false };
     setTimeout(() => {
       try {
         const dir = join(app.config.dataDir, "devcore-updates");
         mkdirSync(dir, { recursive: true });
-        stagedArchive = join(dir, `update-${offered.version.replace(/[^0-9A-Za-z._-]/g, "_")}.zip`);
-        copyFileSync(offered.archivePath, stagedArchive);
-        install = { phase: "staged", phaseText: "Update bereitgestellt", targetVersion: offered.version, error: null, restartRequired: true };
+        app.stagedArchive = join(dir, `update-${offered.version.replace(/[^0-9A-Za-z._-]/g, "_")}.zip`);
+        copyFileSync(offered.archivePath, app.stagedArchive);
+        app.updateInstall = { phase: "staged", phaseText: "Update bereitgestellt", targetVersion: offered.version, error: null, restartRequired: true };
       } catch (error) {
-        install = { phase: "failed", phaseText: null, targetVersion: offered.version, error: `Update archive unavailable: ${(error as Error).message}`, restartRequired: false };
+        app.updateInstall = { phase: "failed", phaseText: null, targetVersion: offered.version, error: `Update archive unavailable: ${(error as Error).message}`, restartRequired: false };
       }
     }, STAGING_DELAY_MS);
-    return data(install);
+    return data(app.updateInstall);
   });
 
   router.get("/update/install-status", (ctx) => {
     manager(ctx);
-    return data(install);
+    return data(app.updateInstall);
   });
 
   router.post("/update/restart", (ctx) => {
     const actor = manager(ctx);
-    if (install.phase !== "staged" || stagedArchive === null || install.targetVersion === null) {
+    if (app.updateInstall.phase !== "staged" || app.stagedArchive === null || app.updateInstall.targetVersion === null) {
       throw conflict("UPDATE_NOT_STAGED", "No update is staged");
     }
     if (!app.config.supervised) throw supervisorMissing();
     try {
-      writeApplyUpdateRequest(app.config.runtimeDir, stagedArchive, install.targetVersion);
+      writeApplyUpdateRequest(app.config.runtimeDir, app.stagedArchive, app.updateInstall.targetVersion);
     } catch (error) {
       throw new ApiError(409, "UPDATE_INVALID", (error as Error).message);
     }
-    app.audit(actor, "RUNTIME_RESTART_REQUESTED", "SYSTEM", null, { reason: "update", targetVersion: install.targetVersion });
-    return data({ requested: true, targetVersion: install.targetVersion });
+    app.audit(actor, "RUNTIME_RESTART_REQUESTED", "SYSTEM", null, { reason: "update", targetVersion: app.updateInstall.targetVersion });
+    return data({ requested: true, targetVersion: app.updateInstall.targetVersion });
   });
 }

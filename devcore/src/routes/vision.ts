@@ -61,16 +61,8 @@ export function registerVisionRoutes(router: Router, app: App): void {
   router.get("/vision/status", (ctx) => {
     hardware(ctx);
     const settings = app.state.visionSettings;
-    const status: VisionStatus = {
-      settings,
-      presence: { state: "IDLE", lastAction: "NONE", motionActive: false, lastMotionAt: null, lastMotionArea: null },
-      visionService: { connected: false, status: "UNKNOWN", mode: "OFF", lastSeenAt: null },
-      camera: { connected: false, selectedCameraId: settings.cameraId },
-      display: {
-        agentAvailable: false,
-        capabilities: { canWake: false, canTurnOff: false, canInhibitSleep: false, canControlBrightness: false },
-      },
-    };
+    const { camera, ...reported } = app.hardware;
+    const status: VisionStatus = { settings, ...reported, camera: { ...camera, selectedCameraId: settings.cameraId } };
     return data(status);
   });
 

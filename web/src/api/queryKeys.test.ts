@@ -24,6 +24,16 @@ describe("query keys", () => {
     [queryKeys.googleReconnectStatus("s"), ["google-calendar-reconnect-status", "s"]],
     [queryKeys.familySettings(), ["family-settings"]],
     [queryKeys.profileTimetables("u1"), ["timetables", "profile", "u1"]],
+    [queryKeys.systemDiagnostics(), ["system-diagnostics"]],
+    [queryKeys.backups(), ["backups"]],
+    [queryKeys.windowsPrerequisites(), ["windows-prerequisites"]],
+    [queryKeys.runtimeDiagnostics(), ["runtime-diagnostics"]],
+    [queryKeys.updateState(), ["update-state"]],
+    [queryKeys.updateInstallStatus(), ["update-install-status"]],
+    [queryKeys.syncJobs({ limit: 50 }), ["sync-jobs", { limit: 50 }]],
+    [queryKeys.systemLogs({ limit: 200 }), ["system-logs", { limit: 200 }]],
+    [queryKeys.auditLogs({ limit: 50 }), ["audit-logs", { limit: 50 }]],
+    [queryKeys.visionStatus(), ["vision-status"]],
   ])("%j", (actual, expected) => {
     expect(actual).toEqual(expected);
   });

@@ -46,4 +46,17 @@ export const queryKeys = {
     ["calendar-events", calendarId, viewMode, from, to] as const,
   googleOAuthStatus: (state: string) => ["google-calendar-oauth-status", state] as const,
   googleReconnectStatus: (state: string) => ["google-calendar-reconnect-status", state] as const,
+
+  // System pages
+  systemDiagnostics: () => ["system-diagnostics"] as const,
+  backups: () => ["backups"] as const,
+  windowsPrerequisites: () => ["windows-prerequisites"] as const,
+  runtimeDiagnostics: () => ["runtime-diagnostics"] as const,
+  updateState: () => ["update-state"] as const,
+  updateInstallStatus: () => ["update-install-status"] as const,
+  syncJobs: (filter: Record<string, unknown>) => ["sync-jobs", filter] as const,
+  syncJobsRoot: () => ["sync-jobs"] as const,
+  systemLogs: (parameters: Record<string, unknown>) => ["system-logs", parameters] as const,
+  auditLogs: (parameters: Record<string, unknown>) => ["audit-logs", parameters] as const,
+  visionStatus: () => ["vision-status"] as const,
 } as const;

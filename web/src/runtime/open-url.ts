@@ -5,7 +5,7 @@ import { rejectionText, shellBridge, type ShellBridge } from "./bridge";
  * with the shell's error text, for example for an address of another kind. */
 export async function openUrl(url: string, bridge: ShellBridge | null = shellBridge()): Promise<void> {
   if (!bridge) {
-    window.open(url, "_blank", "noopener");
+    window.open(url, "_blank", "noopener,noreferrer");
     return;
   }
   try {

@@ -1,11 +1,17 @@
+import { lazyNamed } from "../../lib/lazyNamed";
 import type { AreaRoute } from "../../lib/routeTypes";
-import { PlaceholderPage } from "../../ui/PlaceholderPage";
+
+const SystemPage = lazyNamed(() => import("./SystemPage"), "SystemPage");
+const SyncJobsPage = lazyNamed(() => import("./SyncJobsPage"), "SyncJobsPage");
+const LogsPage = lazyNamed(() => import("./LogsPage"), "LogsPage");
+const AuditLogPage = lazyNamed(() => import("./AuditLogPage"), "AuditLogPage");
+const HardwarePage = lazyNamed(() => import("./HardwarePage"), "HardwarePage");
 
 export const systemRoutes: AreaRoute[] = [
-  { path: "/parents/audit", element: <PlaceholderPage title="Aktivitäten" /> },
-  { path: "/parent/settings/system", element: <PlaceholderPage title="System" /> },
-  { path: "/parent/settings/system/sync", element: <PlaceholderPage title="Synchronisierung" /> },
-  { path: "/parent/settings/hardware", element: <PlaceholderPage title="Hardware" /> },
-  { path: "/parent/settings/logs", element: <PlaceholderPage title="Logs" /> },
-  { path: "/parent/settings/backup", element: <PlaceholderPage title="System" /> },
+  { path: "/parents/audit", element: <AuditLogPage /> },
+  { path: "/parent/settings/system", element: <SystemPage /> },
+  { path: "/parent/settings/system/sync", element: <SyncJobsPage /> },
+  { path: "/parent/settings/hardware", element: <HardwarePage /> },
+  { path: "/parent/settings/logs", element: <LogsPage /> },
+  { path: "/parent/settings/backup", element: <SystemPage /> },
 ];

@@ -1,0 +1,292 @@
+// The parent area's system pages in Chromium against the stand-in core:
+// diagnostics, power and shutdown, the runtime card through a stand-in of the
+// shell's bridge, sync jobs, logs, the audit log and the hardware page.
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { useBrowserPage } from "./fixtures";
+
+type Browser = ReturnType<typeof useBrowserPage>;
+
+/** Signs Anna in on an open page and moves inside the application, so the session (kept in memory only) stays. */
+async function signInAndGo(browser: Browser, path: string) {
+  const { page } = browser;
+  await browser.open("/calendar");
+  await page.getByTestId("login-button").click();
+  await expect.poll(() => page.getByTestId("auth-account-tile-user-anna").getAttribute("data-selected")).toBe("true");
+  for (const digit of "1234") await page.getByTestId(`parent-pin-key-${digit}`).click();
+  await page.getByTestId("parent-unlock-button").click();
+  await expect.poll(() => page.getByTestId("account-login-badge").getAttribute("title")).toBe("Anna angemeldet");
+  await goInside(page, path);
+}
+
+async function goInside(page: Page, path: string) {
+  await page.evaluate((target) => {
+    history.pushState({}, "", `${document.baseURI.replace(/\/$/, "")}${target}`);
+    dispatchEvent(new PopStateEvent("popstate"));
+  }, path);
+}
+
+/** Stops the page's clock shortly after now, so that the test moves time by hand from there on. */
+async function pauseClock(page: Page) {
+  const now = await page.evaluate(() => Date.now());
+  await page.clock.pauseAt(now + 1000);
+}
+
+const row = (page: Page, card: string, label: string) => page.getByTestId(card).locator(`[data-row="${label}"]`);
+
+async function requestsTo(browser: Browser, pathStart: string) {
+  return (await browser.core.requests()).filter((entry) => entry.path.startsWith(pathStart));
+}
+
+describe("system page", () => {
+  const browser = useBrowserPage();
+
+  it("shows the core's diagnostics, and a shutdown needs the right PIN and a supervisor", async () => {
+    const { page } = browser;
+    await signInAndGo(browser, "/parent/settings/system");
+    const card = "system-diagnose-card";
+    await expect.poll(() => row(page, card, "Failed Sync").textContent()).toBe("1");
+    expect(await row(page, card, "Pending Sync").textContent()).toBe("1");
+    expect(await row(page, card, "Letzter Fehler").textContent()).toBe("LMSCLOUD · Stadtbibliothek Köln · FAILED");
+    expect(await page.getByTestId(card).textContent()).toContain("Provider: GOOGLE 2, LMSCLOUD 1");
+    // Outside the shell the runtime card cannot be asked.
+    expect(await row(page, "system-runtime-card", "Core").textContent()).toBe("-");
+
+    await page.getByTestId("runtime-shutdown-button").click();
+    const pin = page.getByTestId("runtime-shutdown-pin-input");
+    const confirm = page.getByTestId("runtime-shutdown-confirm-button");
+    await pin.fill("123");
+    expect(await confirm.isDisabled()).toBe(true);
+    await pin.fill("9999");
+    expect(await confirm.isDisabled()).toBe(false);
+    await confirm.click();
+    await expect.poll(() => page.getByTestId("runtime-shutdown-error").textContent()).toBe("PIN falsch.");
+    expect(await page.getByTestId("runtime-shutdown-dialog").isVisible()).toBe(true);
+
+    await pin.fill("1234");
+    await confirm.click();
+    await expect
+      .poll(() => page.getByTestId("runtime-shutdown-error").textContent())
+      .toBe("Die Anwendung läuft nicht unter dem Supervisor.");
+    const shutdowns = await requestsTo(browser, "/api/v1/settings/shutdown");
+    expect(shutdowns.map((entry) => entry.status)).toEqual([403, 503]);
+  });
+
+  it("shows the runtime the shell reports, asking the shell only what the page may ask", async () => {
+    const { page } = browser;
+    await page.addInitScript(() => {
+      const calls: string[] = [];
+      (window as unknown as { __bridgeCalls: string[] }).__bridgeCalls = calls;
+      const component = (pid: number | null, status: string, restartCount: number) => ({ pid, status, restartCount, startedAt: null });
+      Object.defineProperty(window, "__TOVENA_BRIDGE__", {
+        value: {
+          invoke(command: string) {
+            calls.push(command);
+            // As the shell answers, plus the base path this test's pages are served under.
+            if (command === "get_runtime_config") {
+              return Promise.resolve({
+                coreHttpUrl: `${location.origin}/api/v1`,
+                coreWsUrl: `${location.origin.replace(/^http/, "ws")}/ws`,
+                basePath: "/f/demo",
+              });
+            }
+            if (command === "get_runtime_diagnostics") {
+              return Promise.resolve({
+                runtimeFile: "/srv/tovena/runtime/runtime.json",
+                descriptor: {
+                  supervisorPid: 4242,
+                  core: component(5001, "READY", 2),
+                  agent: component(null, "STOPPED", 0),
+                  vision: component(null, "STOPPED", 0),
+                  ui: component(5002, "READY", 0),
+                },
+              });
+            }
+            if (command === "get_windows_prerequisite_status") {
+              return Promise.resolve({
+                platform: "linux",
+                visualCppRuntimeRequired: false,
+                visualCppRuntimeInstalled: true,
+                visualCppRuntimeVersion: null,
+                visualCppRuntimeDownloadUrl: "https://example.invalid/vc",
+              });
+            }
+            return Promise.reject(`unknown command ${command}`);
+          },
+        },
+      });
+    });
+    await signInAndGo(browser, "/parent/settings/system");
+    const card = "system-runtime-card";
+    await expect.poll(() => row(page, card, "Launcher").textContent()).toBe("4242");
+    expect(await row(page, card, "Core").textContent()).toBe("READY, 2 Neustarts");
+    expect(await row(page, card, "Agent").textContent()).toBe("Nicht konfiguriert");
+    expect(await row(page, card, "UI").textContent()).toBe("READY");
+    // The prerequisite report only when asked for.
+    expect(await row(page, "system-windows-runtime-card", "Visual C++").textContent()).toBe("-");
+    await page.getByTestId("system-windows-runtime-card").getByRole("button", { name: "Prüfen" }).click();
+    await expect.poll(() => row(page, "system-windows-runtime-card", "Visual C++").textContent()).toBe("Nicht erforderlich");
+    const calls = await page.evaluate(() => (window as unknown as { __bridgeCalls: string[] }).__bridgeCalls);
+    expect(new Set(calls)).toEqual(new Set(["get_runtime_config", "get_runtime_diagnostics", "get_windows_prerequisite_status"]));
+  });
+
+  it("follows an update install every second until it is staged", async () => {
+    const { page, core } = browser;
+    await fetch(`${browser.coreOrigin}/__devcore/update-offer`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ version: "9.0.0" }),
+    });
+    await signInAndGo(browser, "/parent/settings/system");
+    const card = page.getByTestId("system-update-card");
+    await expect.poll(() => row(page, "system-update-card", "Status").textContent()).toBe("Update verfügbar");
+    await card.getByRole("button", { name: "Update installieren" }).click();
+    await expect.poll(() => card.textContent()).toContain("Version 9.0.0 wurde bereitgestellt. Neustart erforderlich.");
+    expect(await card.getByRole("button", { name: "Neustarten" }).isVisible()).toBe(true);
+    expect(await card.getByRole("button", { name: "Update installieren" }).count()).toBe(0);
+    const polls = (await core.requests()).filter((entry) => entry.path === "/api/v1/update/install-status");
+    expect(polls.length).toBeGreaterThanOrEqual(2);
+  });
+});
+
+describe("sync jobs page", () => {
+  const browser = useBrowserPage();
+
+  it("clamps the limit, sends one request per change, and retries failed jobs before reloading", async () => {
+    const { page } = browser;
+    await signInAndGo(browser, "/parent/settings/system/sync");
+    await expect.poll(() => page.getByTestId("sync-job-row-sync-bibliothek").isVisible()).toBe(true);
+    const limit = page.getByTestId("sync-limit-input");
+    const limits = async () =>
+      (await requestsTo(browser, "/api/v1/sync/jobs")).map((entry) => new URL(entry.path, "http://x").searchParams.get("limit"));
+    for (const [typed, sent] of [
+      ["", "1"],
+      ["250", "100"],
+      ["2.9", "2"],
+    ]) {
+      await limit.fill(typed);
+      await expect.poll(async () => (await limits()).at(-1)).toBe(sent);
+    }
+    const before = (await requestsTo(browser, "/api/v1/sync")).length;
+    await page.getByTestId("sync-retry-button").click();
+    await expect
+      .poll(async () => (await requestsTo(browser, "/api/v1/sync")).slice(before).map((entry) => `${entry.method} ${entry.path.split("?")[0]}`))
+      .toEqual(["POST /api/v1/sync/retry-failed", "GET /api/v1/sync/jobs"]);
+  });
+});
+
+describe("logs page", () => {
+  const browser = useBrowserPage();
+
+  it("starts at local midnight, searches 300 ms after the last key and reloads live with the same start", async () => {
+    const { page } = browser;
+    await page.clock.install({ time: new Date("2026-12-18T09:30:00Z") });
+    await signInAndGo(browser, "/parent/settings/logs");
+    await pauseClock(page);
+    const logRequests = async () =>
+      (await requestsTo(browser, "/api/v1/system-logs")).map((entry) => new URL(entry.path, "http://x").searchParams);
+    await expect.poll(async () => (await logRequests()).length).toBe(1);
+    const [first] = await logRequests();
+    expect(first.get("from")).toBe("2026-12-17T23:00:00.000Z");
+    expect(first.get("limit")).toBe("200");
+
+    await page.getByPlaceholder("Meldung oder Feld").pressSequentially("sync");
+    await page.clock.runFor(299);
+    expect((await logRequests()).length).toBe(1);
+    await page.clock.runFor(1);
+    await expect.poll(async () => (await logRequests()).length).toBe(2);
+    expect((await logRequests())[1].get("query")).toBe("sync");
+
+    await page.getByLabel("Live").check();
+    await page.clock.runFor(5000);
+    await expect.poll(async () => (await logRequests()).length).toBe(3);
+    await page.clock.runFor(5000);
+    await expect.poll(async () => (await logRequests()).length).toBe(4);
+    const live = (await logRequests()).slice(1);
+    expect(new Set(live.map((params) => params.get("from")))).toEqual(new Set(["2026-12-17T23:00:00.000Z"]));
+  });
+
+  it("pages with Mehr laden", async () => {
+    const { page } = browser;
+    await fetch(`${browser.coreOrigin}/__devcore/system-logs`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ count: 230 }),
+    });
+    await signInAndGo(browser, "/parent/settings/logs");
+    const cards = page.locator('[data-testid^="log-record-"]');
+    await expect.poll(() => cards.count()).toBe(200);
+    await page.getByRole("button", { name: "Mehr laden" }).click();
+    await expect.poll(() => cards.count()).toBeGreaterThanOrEqual(230);
+  });
+});
+
+describe("audit page", () => {
+  const browser = useBrowserPage();
+
+  it("asks for seven days, continues with Mehr laden and filters the system's entries", async () => {
+    const { page } = browser;
+    await fetch(`${browser.coreOrigin}/__devcore/audit-entries`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ count: 60 }),
+    });
+    await page.clock.install({ time: new Date("2026-12-18T09:30:00Z") });
+    await signInAndGo(browser, "/parents/audit");
+    const entries = page.locator('[data-testid^="audit-entry-"]');
+    await expect.poll(() => entries.count()).toBe(50);
+    const auditRequests = async () =>
+      (await requestsTo(browser, "/api/v1/audit-logs")).map((entry) => new URL(entry.path, "http://x").searchParams);
+    const [first] = await auditRequests();
+    // Seven days before the page's clock (which runs on from the moment it was set).
+    const from = Date.parse(first.get("from") ?? "");
+    const sevenDaysBefore = Date.parse("2026-12-11T09:30:00.000Z");
+    expect(from - sevenDaysBefore).toBeGreaterThanOrEqual(0);
+    expect(from - sevenDaysBefore).toBeLessThan(60_000);
+    expect(first.get("limit")).toBe("50");
+
+    await page.getByRole("button", { name: "Mehr laden" }).click();
+    await expect.poll(() => entries.count()).toBeGreaterThan(50);
+    expect((await auditRequests())[1].get("cursor")).toBe("50");
+
+    await page.getByTestId("audit-person-filter").selectOption("SYSTEM");
+    await expect.poll(async () => (await auditRequests()).at(-1)?.get("actorUserId")).toBe("SYSTEM");
+  });
+});
+
+describe("hardware page", () => {
+  const browser = useBrowserPage();
+
+  it("polls about every second while open, not after leaving, and a switch sends only its key", async () => {
+    const { page } = browser;
+    await page.clock.install({ time: new Date("2026-12-18T09:30:00Z") });
+    await signInAndGo(browser, "/parent/settings/hardware");
+    const polls = async () => (await requestsTo(browser, "/api/v1/vision/status")).length;
+    await expect.poll(polls).toBeGreaterThanOrEqual(1);
+    await pauseClock(page);
+    const start = await polls();
+    await page.clock.runFor(1000);
+    await expect.poll(polls).toBe(start + 1);
+    await page.clock.runFor(1000);
+    await expect.poll(polls).toBe(start + 2);
+
+    const wake = page.getByTestId("hardware-switch-wakeOnMotion");
+    expect(await wake.isChecked()).toBe(true);
+    await wake.click();
+    await expect
+      .poll(async () => (await requestsTo(browser, "/api/v1/vision/settings")).map((entry) => [entry.method, entry.body]))
+      .toEqual([["PATCH", { wakeOnMotion: false }]]);
+    // The query library hands results over on a zero-delay timer, which the paused clock must let through.
+    await expect
+      .poll(async () => {
+        await page.clock.runFor(10);
+        return wake.isChecked();
+      })
+      .toBe(false);
+
+    await goInside(page, "/parents");
+    const afterLeaving = await polls();
+    await page.clock.runFor(3000);
+    expect(await polls()).toBe(afterLeaving);
+  });
+});

@@ -1,0 +1,53 @@
+import type { ReactNode } from "react";
+import { Card } from "../../ui/Card";
+
+export function SystemCard({ title, testId, action, children }: { title: string; testId?: string; action?: ReactNode; children: ReactNode }) {
+  return (
+    <Card data-testid={testId} className="flex flex-col gap-3">
+      <div className="flex items-center justify-between gap-3">
+        <h2 className="text-lg font-bold">{title}</h2>
+        {action}
+      </div>
+      {children}
+    </Card>
+  );
+}
+
+/** Label and value rows; a row's test id is "<prefix>-<label>" when a prefix is given. */
+export function InfoRows({ rows }: { rows: ReadonlyArray<readonly [label: string, value: ReactNode]> }) {
+  return (
+    <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-1 text-sm">
+      {rows.map(([label, value]) => (
+        <div key={label} className="contents">
+          <dt className="text-slate-500">{label}</dt>
+          <dd className="font-medium break-words" data-row={label}>
+            {value}
+          </dd>
+        </div>
+      ))}
+    </dl>
+  );
+}
+
+export function ErrorLine({ children, testId }: { children: ReactNode; testId?: string }) {
+  return (
+    <p role="alert" data-testid={testId} className="text-sm font-medium text-red-600">
+      {children}
+    </p>
+  );
+}
+
+export function SmallButton({
+  children,
+  ...rest
+}: { children: ReactNode } & React.ButtonHTMLAttributes<HTMLButtonElement>) {
+  return (
+    <button
+      type="button"
+      className="rounded-lg bg-slate-100 px-3 py-2 text-sm font-semibold text-slate-800 hover:bg-slate-200 disabled:cursor-not-allowed disabled:opacity-50"
+      {...rest}
+    >
+      {children}
+    </button>
+  );
+}

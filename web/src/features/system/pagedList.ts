@@ -1,0 +1,42 @@
+// Lists the core serves page by page behind a cursor.
+import { useInfiniteQuery, type QueryKey } from "@tanstack/react-query";
+
+export interface Page<T> {
+  data: T[];
+  meta: { count: number; nextCursor: string | null };
+}
+
+/**
+ * The records of all loaded pages in page order, each id once: the cursor is
+ * an offset, so records that arrive between two page loads push older ones
+ * onto the next page, where they would show a second time.
+ */
+export function uniqueById<T extends { id: string }>(pages: ReadonlyArray<Page<T>> | undefined): T[] {
+  const seen = new Set<string>();
+  const records: T[] = [];
+  for (const page of pages ?? []) {
+    for (const record of page.data) {
+      if (seen.has(record.id)) continue;
+      seen.add(record.id);
+      records.push(record);
+    }
+  }
+  return records;
+}
+
+export function usePagedList<T extends { id: string }>(options: {
+  queryKey: QueryKey;
+  fetchPage: (cursor: string | undefined) => Promise<Page<T>>;
+  enabled: boolean;
+  refetchInterval?: number | false;
+}) {
+  const query = useInfiniteQuery({
+    queryKey: options.queryKey,
+    queryFn: ({ pageParam }) => options.fetchPage(pageParam),
+    initialPageParam: undefined as string | undefined,
+    getNextPageParam: (last) => last.meta.nextCursor ?? undefined,
+    enabled: options.enabled,
+    refetchInterval: options.refetchInterval,
+  });
+  return { ...query, records: uniqueById(query.data?.pages) };
+}
