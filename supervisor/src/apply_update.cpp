@@ -55,7 +55,7 @@ std::string apply_update_script_text(const ApplyUpdateScript& s) {
 }
 
 Outcome launch_apply_update_process(const RuntimePaths& paths) {
-  auto text = read_text_file(paths.apply_update_request_file);
+  auto text = read_state_file(paths.apply_update_request_file);
   if (!text) return fail(SupervisorError::io(text.error()));
   auto request = RecordReader::parse(*text, "ApplyUpdateRequest",
                                      {"mode", "archivePath", "targetVersion", "requestedAt", "supervisorPid"});

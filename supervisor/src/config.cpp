@@ -112,7 +112,7 @@ std::optional<std::filesystem::path> portable_install_root() {
   auto directory = executable->parent_path();
   if (directory.empty()) return std::nullopt;
   if (directory.filename() == "supervisor") {
-    auto parent = directory.parent_path();
+    auto parent = parent_directory(directory);
     if (parent.empty() || parent == directory) return std::nullopt;
     return parent;
   }
@@ -120,7 +120,10 @@ std::optional<std::filesystem::path> portable_install_root() {
 }
 
 std::filesystem::path install_root_from_paths(const std::filesystem::path& runtime_dir) {
-  auto parent = runtime_dir.parent_path();
+  // The parent of the directory itself, not of its spelling: parent_path()
+  // of "/x/runtime/" would be "/x/runtime" and an update would be laid over
+  // the runtime directory.
+  auto parent = parent_directory(runtime_dir);
   if (!parent.empty()) return parent;
   return current_directory_or_dot();
 }
@@ -158,7 +161,7 @@ Outcome load_portable_supervisor_env_inner(bool override_existing) {
   std::optional<std::filesystem::path> version_dir;
   auto current_file = *root / "current.json";
   if (path_exists(current_file)) {
-    auto text = read_text_file(current_file);
+    auto text = read_state_file(current_file);
     if (!text) return fail(SupervisorError::io(text.error()));
     auto record = RecordReader::parse(*text, "CurrentInstall", {"currentVersion", "previousVersion"});
     if (!record) return fail(SupervisorError::json(record.error()));
@@ -183,11 +186,13 @@ Outcome load_portable_supervisor_env_inner(bool override_existing) {
   auto render = [](const std::filesystem::path& path) { return to_utf8_lossy(path.native()); };
   EnvTemplates templates{render(*root), render(*root / "data"), render(*root / "runtime"), render(*root / "logs"),
                          render(version_dir.value_or(*root / "versions"))};
-  for (const auto& pair : parse_env_file(*text, templates)) {
+  std::vector<std::pair<std::string, std::string>> settable;
+  for (auto& pair : parse_env_file(*text, templates)) {
     // The environment cannot hold an empty key or a NUL; such pairs are skipped.
     if (pair.key.empty() || pair.key.find('\0') != std::string::npos || pair.value.find('\0') != std::string::npos) continue;
-    if (override_existing || std::getenv(pair.key.c_str()) == nullptr) ::setenv(pair.key.c_str(), pair.value.c_str(), 1);
+    settable.emplace_back(std::move(pair.key), std::move(pair.value));
   }
+  set_environment_pairs(settable, override_existing);
   return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -58,18 +59,24 @@ Result<CoreReady> start_core(ComponentSlot& core, SupervisorContext& context, st
   if (auto spawned = core.spawn(context.paths, context.identity, std::nullopt); !spawned) return fail(spawned.error());
   if (auto written = publish(context, core, ComponentState::Starting); !written) return fail(written.error());
 
-  const HttpClient client({});
   const auto started = std::chrono::steady_clock::now();
+  auto timed_out = [&] { return std::chrono::steady_clock::now() - started >= timeout; };
+  const auto timeout_error = [] { return SupervisorError::message("core did not become ready before timeout"); };
   CoreReady ready;
   for (bool first = true;; first = false) {
     if (!first) std::this_thread::sleep_for(250ms);
-    if (std::chrono::steady_clock::now() - started >= timeout)
-      return fail(SupervisorError::message("core did not become ready before timeout"));
+    if (timed_out()) return fail(timeout_error());
     if (!path_exists(context.paths.core_ready_file)) continue;
-    auto text = read_text_file(context.paths.core_ready_file);
+    // The file is bounded in size and its parse in time, but a slow disk or a
+    // large file still takes a while: the time-out is looked at again.
+    auto text = read_state_file(context.paths.core_ready_file);
     if (!text) return fail(SupervisorError::io(text.error()));
     auto parsed = parse_core_ready(*text);
     if (!parsed) return fail(parsed.error());
+    if (timed_out()) return fail(timeout_error());
+    // The health request may not outlast the wait by more than a second.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(timeout - (std::chrono::steady_clock::now() - started));
+    const HttpClient client({.timeout = std::clamp<std::chrono::milliseconds>(left, 1s, HttpClientOptions{}.timeout)});
     auto reply = client.get(parsed->http_url + "/api/v1/health");
     if (!reply) return fail(SupervisorError::http(reply.error()));
     if (is_success_status(reply->status)) {

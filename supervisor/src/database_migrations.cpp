@@ -88,8 +88,10 @@ Outcome run_database_migrations(const std::filesystem::path& data_dir, Bootstrap
   if (auto made = make_parent_directories(db_path); !made) return made;
   auto connection = SqliteConnection::open_read_write_create(db_path);
   if (!connection) return fail(connection.error());
-  if (auto set = connection->pragma_update("journal_mode", "'WAL'"); !set) return set;
+  // The time-out first: switching to WAL needs the lock that another
+  // process may hold for a moment, and without it the switch fails at once.
   if (auto set = connection->pragma_update("busy_timeout", "5000"); !set) return set;
+  if (auto set = connection->pragma_update("journal_mode", "'WAL'"); !set) return set;
   if (auto created = connection->exec(kBookkeepingTableScript); !created) return created;
 
   auto entries = read_migration_journal(journal_path);

@@ -23,7 +23,7 @@ Result<LockResult> acquire_lock(const std::filesystem::path& lock_file) {
 
 Outcome print_existing_runtime(const std::filesystem::path& runtime_file) {
   if (!path_exists(runtime_file)) return {};
-  auto text = read_text_file(runtime_file);
+  auto text = read_state_file(runtime_file);
   if (!text) return fail(SupervisorError::io(text.error()));
   std::fwrite(text->data(), 1, text->size(), stdout);
   std::fputc('\n', stdout);

@@ -12,6 +12,7 @@
 
 #include "config.hpp"
 #include "tovena/files.hpp"
+#include "tovena/json.hpp"
 #include "tovena/text.hpp"
 #include "tovena/time_text.hpp"
 
@@ -30,7 +31,8 @@ std::optional<std::filesystem::path> supervisor_log_dir() {
     std::lock_guard lock(g_log_dir_mutex);
     if (g_supervisor_log_dir) return g_supervisor_log_dir;
   }
-  if (auto raw = env_raw("TOVENA_LOG_DIR")) return std::filesystem::path(*raw);
+  // Set but empty is the working directory, as for the supervisor's own paths.
+  if (auto raw = env_raw("TOVENA_LOG_DIR")) return raw->empty() ? current_directory_or_dot() : std::filesystem::path(*raw);
   if (auto root = portable_install_root()) return *root / "logs";
   std::error_code ec;
   auto cwd = std::filesystem::current_path(ec);
@@ -143,8 +145,11 @@ std::string normalize_log_line(std::string_view line, std::string_view component
   // skipping the parser for the rest keeps plain output cheap.
   auto first = line.find_first_not_of(" \t\r\n");
   if (first != std::string_view::npos && line[first] == '{') {
-    Json parsed = Json::parse(line, nullptr, false);
-    if (parsed.is_object()) {
+    // Bounded: a line nested deeper than the JSON limit, or holding a NUL,
+    // is kept as plain text, since writing its fields back out recurses.
+    auto candidate = parse_json_lenient(line);
+    if (candidate && candidate->is_object()) {
+      Json& parsed = *candidate;
       if (auto time = take_first(parsed, "timestamp", "time"); time && time->is_string()) timestamp = time->get<std::string>();
       if (auto level = take_first(parsed, "severity", "level")) {
         severity = default_severity;

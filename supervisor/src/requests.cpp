@@ -32,7 +32,7 @@ namespace {
 
 Result<RecordReader> read_request(const std::filesystem::path& path, const char* record,
                                   std::vector<std::string> members) {
-  auto text = read_text_file(path);
+  auto text = read_state_file(path);
   if (!text) return fail(SupervisorError::io(text.error()));
   auto reader = RecordReader::parse(*text, record, std::move(members));
   if (!reader) return fail(SupervisorError::json(reader.error()));

@@ -23,7 +23,8 @@ RuntimePaths RuntimePaths::from_dirs(std::filesystem::path runtime_dir, std::fil
 RuntimePaths RuntimePaths::resolve() {
   const auto cwd = current_directory_or_dot();
   auto dir = [&](const char* variable, const char* fallback) {
-    if (auto raw = env_raw(variable)) return std::filesystem::path(*raw);
+    // Set but empty is the empty relative path: the working directory.
+    if (auto raw = env_raw(variable)) return raw->empty() ? cwd : std::filesystem::path(*raw);
     return cwd / fallback;
   };
   return from_dirs(dir("TOVENA_RUNTIME_DIR", "runtime"), dir("TOVENA_DATA_DIR", "data"), dir("TOVENA_LOG_DIR", "logs"));

@@ -19,7 +19,7 @@ struct RuntimePaths {
   static RuntimePaths from_dirs(std::filesystem::path runtime_dir, std::filesystem::path data_dir,
                                 std::filesystem::path log_dir);
   // TOVENA_*_DIR, else PENDREL_*_DIR, else runtime, data and logs under the
-  // current directory.
+  // current directory; a variable set but empty names the current directory.
   static RuntimePaths resolve();
 };
 

@@ -16,23 +16,28 @@ namespace tovena::supervisor {
 namespace {
 
 // The write end of the self-pipe; the one thing the signal handler touches.
-int g_sigint_pipe = -1;
+int g_shutdown_pipe = -1;
 
-extern "C" void on_sigint(int) {
+extern "C" void on_shutdown_signal(int) {
   const int saved = errno;
   const char byte = 1;
-  [[maybe_unused]] auto ignored = ::write(g_sigint_pipe, &byte, 1);
+  [[maybe_unused]] auto ignored = ::write(g_shutdown_pipe, &byte, 1);
   errno = saved;
+}
+
+bool inherited_as_ignored(int number) {
+  struct sigaction current {};
+  return ::sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 }  // namespace
 
-Result<ShutdownFlag> install_sigint_handler() {
+Result<ShutdownFlag> install_shutdown_handler() {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0)
     return fail(SupervisorError::message("failed to install signal handler: " + errno_text(errno)));
   ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
-  g_sigint_pipe = fds[1];
+  g_shutdown_pipe = fds[1];
   auto flag = std::make_shared<std::atomic<bool>>(false);
   try {
     std::thread([flag, read_end = fds[0]] {
@@ -51,11 +56,14 @@ Result<ShutdownFlag> install_sigint_handler() {
     std::abort();
   }
   struct sigaction action {};
-  action.sa_handler = on_sigint;
+  action.sa_handler = on_shutdown_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  if (::sigaction(SIGINT, &action, nullptr) != 0)
-    return fail(SupervisorError::message("failed to install signal handler: " + errno_text(errno)));
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+    if (number == SIGHUP && inherited_as_ignored(SIGHUP)) continue;
+    if (::sigaction(number, &action, nullptr) != 0)
+      return fail(SupervisorError::message("failed to install signal handler: " + errno_text(errno)));
+  }
   return flag;
 }
 

@@ -8,8 +8,10 @@ namespace tovena::supervisor {
 
 using ShutdownFlag = std::shared_ptr<std::atomic<bool>>;
 
-// Installs the SIGINT handler: a thread of its own waits for the signal and
-// sets the returned flag each time it arrives.
-Result<ShutdownFlag> install_sigint_handler();
+// Installs the handler for SIGINT, SIGTERM and SIGHUP: a thread of its own
+// waits for them and sets the returned flag each time one arrives, so a
+// service manager's or a user's kill stops the children as Ctrl-C does. A
+// SIGHUP that the supervisor was started ignoring (nohup) stays ignored.
+Result<ShutdownFlag> install_shutdown_handler();
 
 }  // namespace tovena::supervisor

@@ -151,7 +151,7 @@ void run_supervisor() {
   }
 
   progress.update("Shutdown-Handler wird registriert", 38);
-  const ShutdownFlag shutdown = or_fatal(install_sigint_handler());
+  const ShutdownFlag shutdown = or_fatal(install_shutdown_handler());
 
   RuntimeDescriptor descriptor = RuntimeDescriptor::create(identity.installation_id, identity.runtime_instance_id);
   progress.update("Runtime-Status wird geschrieben", 41);
@@ -167,7 +167,7 @@ void run_supervisor() {
   progress.finish("Tovena ist bereit.");
 
   for (;;) {
-    // 1. SIGINT
+    // 1. SIGINT, SIGTERM or SIGHUP
     if (shutdown->load()) {
       or_fatal(publish_all(context, ComponentState::Stopping));
       stop_everything(stack);

@@ -119,7 +119,7 @@ Outcome install_configured_vision_models(const RuntimePaths& paths, BootstrapUi&
     list_path = install_root_from_paths(paths.runtime_dir) / "defaults" / "vision-models.json";
     if (!path_exists(list_path)) return {};
   }
-  auto text = read_text_file(list_path);
+  auto text = read_state_file(list_path);
   if (!text) return fail(SupervisorError::io(text.error()));
   auto list = parse_model_list(*text);
   if (!list) return fail(list.error());

@@ -1,8 +1,14 @@
 #include "config.hpp"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include "runtime_paths.hpp"
 #include "test_env.hpp"
+#include "tovena/files.hpp"
+
+extern char** environ;
 
 namespace tovena::supervisor {
 namespace {
@@ -140,6 +146,12 @@ TEST_F(PortableEnvFile, BadInputsFail) {
       {"current.json", R"({"currentVersion": "1", "currentVersion": "2"})", "duplicate field `currentVersion`"},
       {"current.json", R"({"currentVersion": 3})", "expected a string"},
       {"data/config/launcher.env", "A=\xff\n", "stream did not contain valid UTF-8"},
+      // An ignored member nested beyond any sane depth, or a NUL and garbage
+      // after the record: JSON errors, not a crash or an accepted record.
+      {"current.json", R"({"currentVersion": "1.0", "x": )" + std::string(200000, '[') + std::string(200000, ']') + "}",
+       "recursion limit exceeded"},
+      {"current.json", std::string(R"({"currentVersion": "1.0"})") + '\0' + "garbage", "NUL byte"},
+      {"current.json", std::string(kMaxStateFileBytes, ' ') + R"({"currentVersion": "1.0"})", "file is larger than"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(root / "current.json");
@@ -151,9 +163,52 @@ TEST_F(PortableEnvFile, BadInputsFail) {
   }
 }
 
-TEST(InstallRoot, RuntimeDirParent) {
-  EXPECT_EQ(install_root_from_paths("/opt/tovena/runtime"), std::filesystem::path("/opt/tovena"));
+TEST_F(PortableEnvFile, SpecialCurrentFileIsAnErrorAndNeverBlocks) {
+  testing::write_text(root / "data/config/launcher.env", "TOVENA_FROM_FILE={{version_dir}}\n");
+  ASSERT_EQ(::mkfifo((root / "current.json").c_str(), 0600), 0);
+  auto loaded = load_portable_supervisor_env_inner(false);
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(loaded.error().text, "not a regular file");
+}
+
+TEST_F(PortableEnvFile, ManyPairsFollowTheOverrideRules) {
+  std::string file;
+  for (int i = 0; i < 50000; ++i) file += "TOVENA_MANY_" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+  file += "TOVENA_MANY_7=later\nTOVENA_FROM_FILE=file\n";
+  testing::write_text(root / "data/config/launcher.env", file);
+  env.set("TOVENA_FROM_FILE", "environment");
+  env.unset("TOVENA_MANY_7");
+  // Taking the 50,000 variables out one by one would cost more than the test.
+  char** const before = environ;
+  ASSERT_TRUE(load_portable_supervisor_env_inner(false));
+  EXPECT_STREQ(std::getenv("TOVENA_MANY_0"), "v0");
+  EXPECT_STREQ(std::getenv("TOVENA_MANY_49990"), "v49990");
+  EXPECT_STREQ(std::getenv("TOVENA_MANY_7"), "v7");  // an earlier line of the file counts as set
+  EXPECT_STREQ(std::getenv("TOVENA_FROM_FILE"), "environment");
+  ASSERT_TRUE(load_portable_supervisor_env_inner(true));
+  EXPECT_STREQ(std::getenv("TOVENA_MANY_7"), "later");
+  EXPECT_STREQ(std::getenv("TOVENA_FROM_FILE"), "file");
+  ::setenv("TOVENA_FROM_FILE", "set afterwards", 1);
+  EXPECT_STREQ(std::getenv("TOVENA_FROM_FILE"), "set afterwards");
+  environ = before;
+}
+
+TEST(InstallRoot, RuntimeDirParentHoweverItIsSpelled) {
+  for (const char* runtime_dir : {"/opt/tovena/runtime", "/opt/tovena/runtime/", "/opt/tovena/runtime//",
+                                  "/opt/tovena/./runtime", "/opt//tovena/runtime/."})
+    EXPECT_EQ(install_root_from_paths(runtime_dir), std::filesystem::path("/opt/tovena")) << runtime_dir;
   EXPECT_EQ(install_root_from_paths("runtime"), current_directory_or_dot());
+  EXPECT_EQ(install_root_from_paths("runtime/"), current_directory_or_dot());
+}
+
+TEST(RuntimePathsFromEnvironment, SetButEmptyIsTheWorkingDirectory) {
+  ScopedEnv env;
+  for (const char* name : {"TOVENA_RUNTIME_DIR", "TOVENA_DATA_DIR", "TOVENA_LOG_DIR"}) env.set(name, "");
+  auto paths = RuntimePaths::resolve();
+  EXPECT_EQ(paths.runtime_dir, current_directory_or_dot());
+  EXPECT_EQ(paths.data_dir, current_directory_or_dot());
+  EXPECT_EQ(paths.log_dir, current_directory_or_dot());
+  EXPECT_EQ(paths.runtime_file, current_directory_or_dot() / "runtime.json");
 }
 
 }  // namespace

@@ -65,6 +65,28 @@ TEST(NormalizeLogLine, RecordsFromChildLines) {
   EXPECT_EQ(normalized("caf\xe9")["message"], "caf\xEF\xBF\xBD");
 }
 
+TEST(NormalizeLogLine, LinesNoJsonReaderShouldTakeStayPlainText) {
+  using namespace std::string_literals;
+  const std::string deep = R"({"msg": "deep", "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  const std::string just_deep_enough = R"({"msg": "ok", "x": )" + std::string(kMaxJsonDepth - 1, '[') +
+                                       std::string(kMaxJsonDepth - 1, ']') + "}";
+  struct Case {
+    std::string line;
+    std::string message;
+    bool fields_kept;
+  } cases[] = {
+      {deep, deep, false},  // writing its fields back out would recurse 100,000 levels
+      {just_deep_enough, "ok", true},
+      {R"({"msg":"x"})"s + '\0' + "junk", R"({"msg":"x"})"s + '\0' + "junk", false},
+      {R"({"msg":"x\u0000y"})", "x\0y"s, false},
+  };
+  for (const auto& c : cases) {
+    auto record = normalized(c.line);
+    EXPECT_EQ(record["message"], c.message) << c.line.substr(0, 40);
+    EXPECT_EQ(record["fields"].contains("x"), c.fields_kept) << c.line.substr(0, 40);
+  }
+}
+
 TEST(RotateLogFile, ShiftsNumberedCopies) {
   auto dir = fresh_dir("rotate");
   write_text(dir / "core.log.jsonl", "current");

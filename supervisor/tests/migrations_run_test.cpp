@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "database_migrations.hpp"
 #include "migrations/migration_bookkeeping.hpp"
@@ -197,6 +198,23 @@ TEST_F(MigrationRun, LegacyDatabaseKeepsRowsThatWereStillInItsWriteAheadLog) {
   EXPECT_EQ(bookkeeping(connection), demo_rows());
   EXPECT_TRUE(std::filesystem::exists(data_dir_ / "pendrel.db.pre-tovena-rename"));
   EXPECT_TRUE(backups().empty());  // nothing was pending
+}
+
+TEST_F(MigrationRun, WaitsForADatabaseThatAnotherConnectionHoldsLockedForAMoment) {
+  std::filesystem::create_directories(data_dir_);
+  auto holder = open_database(database());
+  ASSERT_EQ(query_texts(holder, "PRAGMA journal_mode"), std::vector<std::string>{"delete"});
+  ASSERT_TRUE(holder.exec("BEGIN EXCLUSIVE; CREATE TABLE held (x int);"));
+  std::thread release([&holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    (void)holder.exec("DROP TABLE held; COMMIT;");
+  });
+  auto outcome = run();
+  release.join();
+  ASSERT_TRUE(outcome) << outcome.error().text;
+  auto connection = open_database(database());
+  EXPECT_EQ(bookkeeping(connection), demo_rows());
+  EXPECT_EQ(query_texts(connection, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
 }
 
 TEST_F(MigrationRun, OnlyTheExactValueOneSkips) {

@@ -124,6 +124,24 @@ TEST(CoreReady, ParsingRules) {
   }
 }
 
+TEST(CoreReady, HostileTextIsAJsonError) {
+  using namespace std::string_literals;
+  const std::string record = R"({"pid":1,"httpUrl":"h","wsUrl":"w","port":80)";
+  struct Case {
+    std::string text;
+    const char* error_part;
+  } cases[] = {
+      {record + R"(,"x":)" + std::string(500000, '[') + std::string(500000, ']') + "}", "recursion limit exceeded"},
+      {record + "}\0garbage"s, "NUL byte"},
+  };
+  for (const auto& c : cases) {
+    auto ready = parse_core_ready(c.text);
+    ASSERT_FALSE(ready) << c.text.substr(0, 60);
+    EXPECT_EQ(ready.error().kind, SupervisorError::Kind::Json);
+    EXPECT_NE(ready.error().text.find(c.error_part), std::string::npos) << ready.error().text;
+  }
+}
+
 TEST(Backoff, TableAndCap) {
   struct Case {
     uint32_t count;

@@ -140,5 +140,49 @@ TEST(Startup, HugeRotationLimitFinishesAtOnce) {
   EXPECT_EQ(testing::read_all(run.root() / "logs" / "core.log.jsonl.1"), std::string(100, 'a'));
 }
 
+TEST(Startup, EmptyDirectoryVariablesNameTheWorkingDirectory) {
+  SupervisorProcess run("empty-dirs");
+  for (const char* name : {"TOVENA_RUNTIME_DIR", "TOVENA_DATA_DIR", "TOVENA_LOG_DIR"}) run.env()[name] = "";
+  run.start();  // in the root, which is then the runtime, data and log directory
+  auto runtime_file = run.root() / "runtime.json";
+  OrderedJson r;
+  for (int i = 0; i < 200; ++i) {
+    r = OrderedJson::parse(testing::read_all(runtime_file), nullptr, false);
+    if (r.is_object() && r["core"]["status"] == "READY") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(r.is_object() && r["core"]["status"] == "READY") << run.stderr_text();
+  EXPECT_TRUE(std::filesystem::exists(run.root() / "installation.id"));
+  EXPECT_TRUE(std::filesystem::exists(run.root() / "supervisor.log.jsonl"));
+  run.signal(SIGINT);
+  EXPECT_EQ(run.wait_exit(), 0);
+}
+
+TEST(Startup, HostileReadyFileIsAnErrorBeforeTheTimeOut) {
+  const std::string record = R"({"pid":1,"httpUrl":"http://127.0.0.1:9","wsUrl":"ws://127.0.0.1:9","port":9)";
+  std::string many_keys = record;
+  for (int i = 0; i < 200000; ++i) many_keys += ",\"k" + std::to_string(i) + "\":1";
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* message;
+  } cases[] = {
+      {"many-keys", many_keys + "}", "tovena-supervisor failed: file is larger than 1048576 bytes"},
+      {"deep", record + R"(,"x":)" + std::string(500000, '[') + std::string(500000, ']') + "}",
+       "tovena-supervisor failed: recursion limit exceeded"},
+      {"nul", record + "}" + std::string(1, '\0') + "garbage", "tovena-supervisor failed: NUL byte"},
+  };
+  for (const auto& c : cases) {
+    SupervisorProcess run(std::string("ready-") + c.name);
+    testing::write_text(run.root() / "ready-content", c.content);
+    run.env()["TOVENA_CORE_COMMAND"] =
+        run.script("core.sh", "cp ready-content ready.tmp && mv ready.tmp \"$TOVENA_CORE_READY_FILE\"\nexec sleep 600");
+    run.env()["TOVENA_CORE_STARTUP_TIMEOUT_SECONDS"] = "600";
+    run.start();
+    EXPECT_EQ(run.wait_exit(std::chrono::seconds(60)), 1) << c.name;
+    EXPECT_TRUE(run.stderr_text().starts_with(c.message)) << c.name << ": " << run.stderr_text();
+  }
+}
+
 }  // namespace
 }  // namespace tovena::supervisor

@@ -2,8 +2,15 @@
 // with a fake core.
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
 #include "supervisor_harness.hpp"
+#include "tovena/files.hpp"
 #include "tovena/http_client.hpp"
+#include "tovena/unique_fd.hpp"
 
 namespace tovena::supervisor {
 namespace {
@@ -113,13 +120,82 @@ TEST_F(Supervision, AgentThatKeepsFailingBecomesFailed) {
   EXPECT_EQ(r["ui"]["status"], "READY");
 }
 
-TEST_F(Supervision, SigintStopsEverything) {
-  auto r = start_stack();
+TEST(StopSignals, InterruptTerminateAndHangUpStopEverything) {
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(number));
+    SupervisorProcess run(std::string("signal-") + std::to_string(number));
+    run.env()["TOVENA_AGENT_COMMAND"] = "sleep 600";
+    run.env()["TOVENA_UI_COMMAND"] = "sleep 600";
+    run.start();
+    auto r = run.wait_runtime([](const OrderedJson& d) { return all_ready(d, {"core", "agent", "ui"}); });
+    run.signal(number);
+    EXPECT_EQ(run.wait_exit(), 0);
+    auto last = run.runtime();
+    for (auto name : {"core", "agent", "vision", "ui"}) EXPECT_EQ(last[name]["status"], "STOPPING") << name;
+    for (auto name : {"core", "agent", "ui"}) EXPECT_FALSE(testing::process_exists(pid_of(r, name))) << name;
+    UniqueFd lock(::open((run.root() / "runtime" / "supervisor.lock").c_str(), O_RDWR | O_CLOEXEC));
+    EXPECT_EQ(::flock(lock.get(), LOCK_EX | LOCK_NB), 0);
+  }
+}
+
+TEST(StopSignals, HangUpIgnoredAtStartStaysIgnored) {
+  // As under nohup: the disposition is inherited through the spawn.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGHUP, &ignore, &previous);
+  SupervisorProcess run("nohup");
+  run.start();
+  ::sigaction(SIGHUP, &previous, nullptr);
+  run.wait_runtime([](const OrderedJson& d) { return status_is(d, "core", "READY"); });
+  run.signal(SIGHUP);
+  EXPECT_FALSE(run.wait_exit(1500ms).has_value());
+  run.signal(SIGTERM);
+  EXPECT_EQ(run.wait_exit(), 0);
+}
+
+TEST_F(Supervision, HostileRequestFilesFailAndTheStackStaysUp) {
+  using namespace std::string_literals;
+  auto before = start_stack();
+  const auto runtime_dir = run.root() / "runtime";
+  const std::string restart = R"({"requestedAt":"t","reason":"x"})";
+  const std::string shutdown = R"({"requestId":"r","requestedAt":"t","actorUserId":"u","familyId":"f","reason":"x"})";
+  struct Case {
+    const char* file;
+    std::string content;  // empty: a special file below
+    const char* special;
+    const char* message;
+  } cases[] = {
+      {"restart-request.json", restart.substr(0, restart.size() - 1) + R"(,"x":)" + std::string(500000, '[') +
+                                   std::string(500000, ']') + "}", nullptr, "recursion limit exceeded"},
+      {"restart-request.json", restart + "\0junk"s, nullptr, "NUL byte"},
+      {"shutdown-request.json", shutdown + "\0junk"s, nullptr, "NUL byte"},
+      {"restart-request.json", std::string(2 << 20, ' ') + restart, nullptr, "file is larger than 1048576 bytes"},
+      {"restart-request.json", "", "fifo", "not a regular file"},
+      {"restart-request.json", "", "zero", "not a regular file"},
+      {"apply-update-request.json", "", "directory", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    const auto request = runtime_dir / c.file;
+    const auto twin = with_extension(request, "failed.json");
+    std::filesystem::remove_all(twin);
+    if (c.special == nullptr) {
+      testing::write_text(runtime_dir / "request.tmp", c.content);
+      std::filesystem::rename(runtime_dir / "request.tmp", request);
+    } else if (std::string(c.special) == "fifo") {
+      ASSERT_EQ(::mkfifo(request.c_str(), 0600), 0);
+    } else if (std::string(c.special) == "zero") {
+      std::filesystem::create_symlink("/dev/zero", request);
+    } else {
+      std::filesystem::create_directory(request);
+    }
+    run.wait_runtime([&](const OrderedJson&) { return std::filesystem::exists(std::filesystem::symlink_status(twin)); });
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(request))) << c.file;
+    EXPECT_NE(run.stderr_text().find(c.message), std::string::npos) << c.file << " " << c.message;
+  }
+  auto r = run.runtime();
+  for (auto name : {"core", "agent", "ui"}) EXPECT_EQ(r[name]["pid"], before[name]["pid"]) << name;
   run.signal(SIGINT);
   EXPECT_EQ(run.wait_exit(), 0);
-  auto last = run.runtime();
-  for (auto name : {"core", "agent", "vision", "ui"}) EXPECT_EQ(last[name]["status"], "STOPPING") << name;
-  for (auto name : {"core", "agent", "ui"}) EXPECT_FALSE(testing::process_exists(pid_of(r, name))) << name;
 }
 
 TEST_F(Supervision, ShutdownRequests) {
@@ -167,6 +243,9 @@ TEST_F(Supervision, RestartRequestAppliesTheChangedEnvironmentFile) {
 }
 
 TEST_F(Supervision, ApplyUpdateOverlaysTheArchiveAndStartsAgain) {
+  // Spelled with a trailing slash: the overlay still lands in the install
+  // root, the parent of the runtime directory.
+  run.env()["TOVENA_RUNTIME_DIR"] = (run.root() / "runtime").string() + "//";
   auto before = start_stack();
   auto staging = run.root() / "incoming";
   testing::write_text(staging / "bin/new", "new program");
@@ -187,6 +266,7 @@ TEST_F(Supervision, ApplyUpdateOverlaysTheArchiveAndStartsAgain) {
     return r["supervisorPid"] != before["supervisorPid"] && all_ready(r, {"core", "agent", "ui"});
   }, 30s);
   EXPECT_EQ(testing::read_all(run.root() / "bin/new"), "new program");
+  EXPECT_FALSE(std::filesystem::exists(runtime_dir / "bin"));
   EXPECT_FALSE(std::filesystem::exists(run.root() / "data/x"));
   EXPECT_FALSE(std::filesystem::exists(runtime_dir / "apply-update-request.json"));
   auto last_update = Json::parse(testing::read_all(runtime_dir / "last-update.json"));

@@ -35,8 +35,9 @@ class VisionModels : public ::testing::Test {
     run.env()["TOVENA_CORE_COMMAND"] = "/nonexistent";
   }
 
-  void write_list(const std::string& gesture_sha, const std::string& face_sha, const std::string& allow) {
-    testing::write_text(run.root() / "data/config/vision-models.json", R"({
+  void write_list(const std::string& gesture_sha, const std::string& face_sha, const std::string& allow,
+                  const std::string& where = "data/config/vision-models.json") {
+    testing::write_text(run.root() / where, R"({
   "allowlist": [")" + allow + R"("],
   "models": [
     {"id": "gesture", "fileName": "gesture_recognizer.task", "url": ")" + server.base_url() +
@@ -163,6 +164,15 @@ TEST_F(VisionModels, SkippedModelsAreOnlyReported) {
   EXPECT_NE(err.find("vision model insightface has no URL configured\n"), std::string::npos);
   EXPECT_NE(err.find("vision model sneaky has an unsafe file name\n"), std::string::npos);
   EXPECT_NE(err.find("failed to start core"), std::string::npos);
+}
+
+TEST_F(VisionModels, DefaultListBesideARuntimeDirectorySpelledWithASlash) {
+  write_list(sha256_hex(kGesture), sha256_hex(kFacePack), server.base_url(), "defaults/vision-models.json");
+  run.env()["TOVENA_RUNTIME_DIR"] = (run.root() / "runtime").string() + "/";
+  run.start();
+  EXPECT_EQ(run.wait_exit(), 1);
+  EXPECT_EQ(testing::read_all(models() / "gesture_recognizer.task"), kGesture);
+  EXPECT_TRUE(std::filesystem::exists(models() / "buffalo_m/det.onnx"));
 }
 
 TEST_F(VisionModels, BadListIsFatalAndNoListIsQuiet) {

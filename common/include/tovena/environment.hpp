@@ -4,6 +4,8 @@
 // Values are read afresh on every call.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tovena {
 
@@ -16,5 +18,13 @@ std::optional<std::string> env_raw(const std::string& key);
 // Text: the value when set and valid UTF-8; otherwise the legacy twin under
 // the same rule. A value that is not valid text counts as absent.
 std::optional<std::string> env_var(const std::string& key);
+
+// Sets each pair in order, when `override_existing` or the key is not set yet
+// (a key set by an earlier pair counts as set). The environment is indexed
+// once and replaced once, so many pairs cost linear time where a setenv per
+// pair costs quadratic; earlier environment arrays and strings are kept, so a
+// value that another thread has just looked up stays readable. Keys must be
+// non-empty and free of "=" and NUL; values free of NUL.
+void set_environment_pairs(const std::vector<std::pair<std::string, std::string>>& pairs, bool override_existing);
 
 }  // namespace tovena
