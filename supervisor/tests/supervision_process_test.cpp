@@ -51,6 +51,12 @@ TEST_F(Supervision, StartsCoreThenDependents) {
   ASSERT_TRUE(health) << health.error();
   EXPECT_EQ(health->status, 200);
 
+  // runtime.json shows the ui READY a moment before the last progress
+  // records and the core's first captured line reach their files.
+  run.wait_runtime([&](const OrderedJson&) {
+    return testing::read_all(run.root() / "logs/supervisor.log.jsonl").find("bootstrap finished") != std::string::npos &&
+           testing::read_all(run.root() / "logs/core.log.jsonl").find("fake core listening") != std::string::npos;
+  });
   auto records = run.log_records("supervisor.log.jsonl");
   EXPECT_EQ(records.back()["message"], "bootstrap finished Tovena ist bereit.");
   std::vector<std::string> tail;
