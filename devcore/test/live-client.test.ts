@@ -131,7 +131,7 @@ describe("the core client against the stand-in core", () => {
     await client.getVisionStatus(tokens.anna);
     const enrollment = await client.startFaceEnrollment("user-ben", tokens.anna);
     for (let i = 0; i < enrollment.requiredSamples; i++) {
-      await client.addFaceEnrollmentSample(enrollment.id, { embedding: [0.1, 0.2], modelVersion: "m1", qualityScore: 0.9, pose: "FRONTAL" }, tokens.anna);
+      await client.addFaceEnrollmentSample(enrollment.id, { embedding: [0.1, 0.2], modelVersion: enrollment.modelVersion, qualityScore: 0.9, pose: "FRONTAL" }, tokens.anna);
     }
     expect((await client.getFaceEnrollment(enrollment.id, tokens.anna)).status).toBe("READY");
     expect((await client.confirmFaceEnrollment(enrollment.id, tokens.anna)).status).toBe("CONFIRMED");

@@ -79,10 +79,11 @@ export function registerAuthRoutes(router: Router, app: App): void {
   });
 
   router.post("/auth/passkeys/registration/options", async (ctx) => {
-    const { user: actor } = ctx.session();
+    const { user: actor, record } = ctx.session();
     const input = ctx.input(PasskeyRegistrationOptionsInput);
     const user = app.user(input.userId);
-    requireSelfOr(actor, user.id, "admin.users.manage");
+    // A passkey signs its owner in as a parent: only that parent, signed in, adds one.
+    if (user.id !== actor.id || record.scope !== "PARENT") throw forbidden("Only the signed-in parent registers their own passkeys");
     if (!user.active) throw forbidden("The person is not active");
     const ceremony = await beginRegistration(
       app.ceremonies,

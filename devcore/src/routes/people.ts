@@ -11,8 +11,9 @@ import {
   UserPresentationInput,
   type PermissionKey,
 } from "../contract.ts";
+import { mayManagePerson, requireAdminRemains, requireGrantable } from "../domain/grants.ts";
 import { activeUsers, profileView, userView } from "../domain/people.ts";
-import { conflict } from "../http/errors.ts";
+import { conflict, forbidden, notFound } from "../http/errors.ts";
 import { data, list } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import type { StoredUser } from "../store/state.ts";
@@ -51,14 +52,30 @@ export function registerPeopleRoutes(router: Router, app: App): void {
 
   router.get("/profiles", () => list(app.state.family ? activeUsers(app.state).map((user) => profileView(app.state, user)) : []));
 
+  // Deleted people are kept for the history, but the people list is of the living.
   router.get("/users", (ctx) => {
     ctx.session();
-    return data(app.state.users.map(userView));
+    return data(activeUsers(app.state).map(userView));
   });
+
+  const activeUser = (userId: string): StoredUser => {
+    const user = app.user(userId);
+    if (!user.active) throw notFound("User");
+    return user;
+  };
+  // Another person's PIN opens their rights: only who may manage all of them sets it.
+  const requirePinRight = (actor: StoredUser, user: StoredUser, ...ownKeys: PermissionKey[]) => {
+    if (actor.id === user.id) {
+      if (ownKeys.length > 0) requireAnyPermission(actor, ...ownKeys);
+    } else if (!mayManagePerson(actor, user)) {
+      throw forbidden("Missing permission to manage this person");
+    }
+  };
 
   router.post("/users", (ctx) => {
     const actor = ctx.userWith("admin.users.manage");
     const input = ctx.input(CreateUserInput);
+    requireGrantable(actor, [], input.permissions ?? []);
     const user: StoredUser = {
       id: newId("user"),
       familyId: app.family().id,
@@ -81,12 +98,19 @@ export function registerPeopleRoutes(router: Router, app: App): void {
 
   router.patch("/users/:userId", (ctx) => {
     const { user: actor } = ctx.session();
-    const user = app.user(ctx.param("userId"));
+    const user = activeUser(ctx.param("userId"));
     const input = ctx.input(UpdateUserInput);
     const { permissions, pin, ...presentation } = input;
-    if (Object.keys(presentation).length > 0) requireAnyPermission(actor, "admin.users.manage", "profile.manage");
-    if (permissions !== undefined) requireAnyPermission(actor, "admin.users.manage");
-    if (pin !== undefined) requireAnyPermission(actor, "admin.users.manage", "profile.pin.change");
+    if (Object.keys(presentation).length > 0) {
+      if (actor.id === user.id) requireAnyPermission(actor, "admin.users.manage", "profile.manage");
+      else requireAnyPermission(actor, "admin.users.manage");
+    }
+    if (permissions !== undefined) {
+      requireAnyPermission(actor, "admin.users.manage");
+      requireGrantable(actor, user.permissions, permissions);
+      requireAdminRemains(app.state, user, permissions.includes("admin"));
+    }
+    if (pin !== undefined) requirePinRight(actor, user, "admin.users.manage", "profile.pin.change");
     Object.assign(user, presentation);
     if (permissions !== undefined) user.permissions = permissions;
     if (pin !== undefined) user.pinHash = pin === null ? null : hashPin(pin);
@@ -109,8 +133,8 @@ export function registerPeopleRoutes(router: Router, app: App): void {
 
   router.patch("/users/:userId/pin", (ctx) => {
     const { user: actor } = ctx.session();
-    const user = app.user(ctx.param("userId"));
-    requireSelfOr(actor, user.id, "admin.users.manage", "profile.pin.change");
+    const user = activeUser(ctx.param("userId"));
+    requirePinRight(actor, user);
     const { pin } = ctx.input(UserPinInput);
     user.pinHash = pin === null ? null : hashPin(pin);
     user.pinConfigured = pin !== null;
@@ -122,7 +146,8 @@ export function registerPeopleRoutes(router: Router, app: App): void {
   // People are deactivated, not erased: their history stays readable.
   router.delete("/users/:userId", (ctx) => {
     const actor = ctx.userWith("admin.users.delete");
-    const user = app.user(ctx.param("userId"));
+    const user = activeUser(ctx.param("userId"));
+    requireAdminRemains(app.state, user, false);
     user.active = false;
     endSessionsOf(app.state, user.id);
     app.audit(actor, "USER_DEACTIVATED", "USER", user.id);

@@ -22,6 +22,8 @@ const REQUIRED_SAMPLES = 5;
 const MIN_QUALITY = 0.5;
 const ENROLLMENT_LIFETIME_MS = 10 * 60_000;
 const DEFAULT_THRESHOLD = 0.6;
+// The turn asked of the person after each accepted sample.
+const POSES = ["FRONTAL", "LEFT", "RIGHT"] as const;
 
 export function registerVisionRoutes(router: Router, app: App): void {
   const hardware = (ctx: RequestContext) => ctx.userWith("admin.hardware");
@@ -101,12 +103,19 @@ export function registerVisionRoutes(router: Router, app: App): void {
     const enrollment = findEnrollment(ctx, ctx.session().user);
     requireOpen(enrollment);
     const sample = ctx.input(FaceSampleInput);
-    if (sample.qualityScore < MIN_QUALITY) {
+    const rejection =
+      sample.modelVersion !== enrollment.modelVersion
+        ? "model_version_mismatch"
+        : sample.qualityScore < MIN_QUALITY
+          ? "face_quality_rejected"
+          : null;
+    if (rejection) {
       enrollment.rejectedSamples += 1;
-      enrollment.lastRejectedReason = "LOW_QUALITY";
+      enrollment.lastRejectedReason = rejection;
     } else {
       enrollment.acceptedSamples += 1;
       enrollment.lastRejectedReason = null;
+      enrollment.currentPose = POSES[enrollment.acceptedSamples % POSES.length];
       if (enrollment.acceptedSamples >= enrollment.requiredSamples) enrollment.status = "READY";
     }
     return data(enrollment);
