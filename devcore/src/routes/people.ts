@@ -11,7 +11,7 @@ import {
   UserPresentationInput,
   type PermissionKey,
 } from "../contract.ts";
-import { mayManagePerson, requireAdminRemains, requireGrantable } from "../domain/grants.ts";
+import { changedKeys, mayManagePerson, requireAdminRemains, requireGrantable } from "../domain/grants.ts";
 import { activeUsers, profileView, userView } from "../domain/people.ts";
 import { conflict, forbidden, notFound } from "../http/errors.ts";
 import { data, list } from "../http/reply.ts";
@@ -105,7 +105,8 @@ export function registerPeopleRoutes(router: Router, app: App): void {
       if (actor.id === user.id) requireAnyPermission(actor, "admin.users.manage", "profile.manage");
       else requireAnyPermission(actor, "admin.users.manage");
     }
-    if (permissions !== undefined) {
+    // The same rights sent back, as the editor does with every save, are no change.
+    if (permissions !== undefined && changedKeys(user.permissions, permissions).length > 0) {
       requireAnyPermission(actor, "admin.users.manage");
       requireGrantable(actor, user.permissions, permissions);
       requireAdminRemains(app.state, user, permissions.includes("admin"));

@@ -1,8 +1,11 @@
+import { lazyNamed } from "../../lib/lazyNamed";
 import type { AreaRoute } from "../../lib/routeTypes";
-import { PlaceholderPage } from "../../ui/PlaceholderPage";
+
+const PeopleListPage = lazyNamed(() => import("./PeopleListPage"), "PeopleListPage");
+const PersonEditorPage = lazyNamed(() => import("./PersonEditorPage"), "PersonEditorPage");
 
 export const peopleRoutes: AreaRoute[] = [
-  { path: "/parents/people", element: <PlaceholderPage title="Personenverwaltung" /> },
-  { path: "/parents/people/new", element: <PlaceholderPage title="Neue Person" /> },
-  { path: "/parents/people/:userId/edit", element: <PlaceholderPage title="Person bearbeiten" /> },
+  { path: "/parents/people", element: <PeopleListPage /> },
+  { path: "/parents/people/new", element: <PersonEditorPage /> },
+  { path: "/parents/people/:userId/edit", element: <PersonEditorPage /> },
 ];

@@ -1,0 +1,239 @@
+// Creating a person or changing one: name, role, rights, appearance and PIN.
+// The draft is filled once per person and survives every refetch of the list,
+// so a PIN change (which refreshes the list) keeps unsaved edits.
+import { useId, useState, type FormEvent } from "react";
+import { Link, useNavigate, useParams } from "react-router";
+import { useUsers } from "../../auth/authQueries";
+import type { PermissionKey, UserRole } from "../../contract";
+import { useSessionStore } from "../../session/sessionStore";
+import { Button } from "../../ui/Button";
+import { Card } from "../../ui/Card";
+import { ParentBackLink } from "../parent/ParentBackLink";
+import { ParentPage } from "../parent/ParentPage";
+import type { AppearanceValue } from "./appearance";
+import { adminCount } from "./peopleList";
+import { failureText, useCreatePerson, useSetPersonPin, useUpdatePerson } from "./peopleMutations";
+import { PermissionChecklist } from "./PermissionChecklist";
+import {
+  createInput,
+  draftFromUser,
+  grantableKeys,
+  newPersonDraft,
+  updateInput,
+  validatePerson,
+  withPermission,
+  withRole,
+  type PersonDraft,
+} from "./personForm";
+import { PinSection } from "./PinSection";
+import { PresentationEditor } from "./PresentationEditor";
+import { useSessionRights } from "./sessionRights";
+
+const FIELD = "min-h-12 w-full rounded-xl border border-slate-300 bg-white px-4";
+
+function NewPersonPin({ role, pin, onChange }: { role: UserRole; pin: string; onChange(pin: string): void }) {
+  const id = useId();
+  return (
+    <div className="flex flex-col gap-2">
+      <label htmlFor={id} className="font-semibold">
+        {role === "PARENT" ? "Eltern-PIN" : "Kinder-PIN"}
+      </label>
+      <input
+        id={id}
+        type="password"
+        inputMode="numeric"
+        autoComplete="new-password"
+        data-testid="person-parent-pin-input"
+        value={pin}
+        onChange={(event) => onChange(event.target.value)}
+        className={`${FIELD} max-w-xs`}
+      />
+      {role === "CHILD" && (
+        <p className="text-sm text-slate-500">Optional. Ohne PIN meldet sich das Kind direkt an; mit PIN ist die eigene PIN nötig.</p>
+      )}
+    </div>
+  );
+}
+
+export function PersonEditorPage() {
+  const { userId } = useParams();
+  const editingId = userId ?? null;
+  const navigate = useNavigate();
+  const token = useSessionStore((state) => state.sessionToken);
+  const users = useUsers(token);
+  const rights = useSessionRights();
+  const grantable = grantableKeys(rights.keys);
+  const person = editingId ? users.data?.find((user) => user.id === editingId) : undefined;
+  const editingSelf = editingId !== null && editingId === rights.userId;
+
+  const [draft, setDraft] = useState<PersonDraft | null>(() => (editingId ? null : newPersonDraft(grantable)));
+  const [filledFor, setFilledFor] = useState<string | null>(null);
+  if (editingId && person && filledFor !== editingId) {
+    setFilledFor(editingId);
+    setDraft(draftFromUser(person));
+  }
+  const [formError, setFormError] = useState<string | null>(null);
+  const [pinText, setPinText] = useState("");
+  const [pinSuccess, setPinSuccess] = useState<string | null>(null);
+  const [pinFailed, setPinFailed] = useState(false);
+  const nameId = useId();
+  const roleId = useId();
+
+  const create = useCreatePerson();
+  const update = useUpdatePerson(editingId ?? "");
+  const setPin = useSetPersonPin(editingId ?? "");
+  const saving = create.isPending || update.isPending;
+
+  if (editingId && users.isSuccess && !person) {
+    return (
+      <ParentPage>
+        <ParentBackLink to="/parents/people" />
+        <p role="alert" className="font-semibold text-red-600">
+          Person konnte nicht geladen werden.
+        </p>
+      </ParentPage>
+    );
+  }
+
+  const showAppearance = !editingId || (editingSelf ? rights.hasPermission("profile.manage") : rights.hasPermission("admin.users.manage"));
+  const showAccess = !editingId || (editingSelf ? rights.hasPermission("profile.pin.change") : rights.hasPermission("admin"));
+  const admins = adminCount(users.data ?? []);
+  const locked: PermissionKey[] = editingId && draft?.permissions.includes("admin") && admins <= 1 ? ["admin"] : [];
+  const change = (next: PersonDraft) => setDraft(next);
+
+  const save = (event?: FormEvent) => {
+    event?.preventDefault();
+    if (!draft || saving) return;
+    const problem = validatePerson(draft, users.data ?? [], editingId);
+    if (problem) {
+      setFormError(problem);
+      return;
+    }
+    const done = {
+      onSuccess: () => {
+        setFormError(null);
+        navigate("/parents/people");
+      },
+      onError: (error: unknown) => setFormError(failureText(error, "Person ungültig")),
+    };
+    if (editingId) update.mutate(updateInput(draft), done);
+    else create.mutate(createInput(draft), done);
+  };
+
+  const savePin = (pin: string | null) =>
+    setPin.mutate(pin, {
+      onSuccess: () => {
+        setPinText("");
+        setPinSuccess(pin === null ? "PIN wurde entfernt." : "PIN wurde geändert.");
+        setPinFailed(false);
+        setFormError(null);
+      },
+      onError: (error) => {
+        setPinSuccess(null);
+        setPinFailed(true);
+        setFormError(failureText(error, "PIN konnte nicht gespeichert werden"));
+      },
+    });
+
+  const access = !showAccess || !draft ? undefined : editingId ? (
+    <PinSection
+      pinConfigured={person?.pinConfigured ?? false}
+      pin={pinText}
+      onPinChange={(pin) => {
+        setPinText(pin);
+        setPinSuccess(null);
+      }}
+      onSave={() => savePin(pinText)}
+      onRemove={() => savePin(null)}
+      disabled={setPin.isPending}
+      removeDisabled={draft.role === "PARENT"}
+      error={pinFailed ? formError : null}
+      success={pinSuccess}
+    />
+  ) : (
+    <NewPersonPin role={draft.role} pin={draft.pin} onChange={(pin) => change({ ...draft, pin })} />
+  );
+
+  return (
+    <ParentPage>
+      <header className="flex flex-col gap-2">
+        <ParentBackLink to="/parents/people" />
+        <h1 className="text-3xl font-bold">{editingId ? "Person bearbeiten" : "Neue Person"}</h1>
+      </header>
+      <form onSubmit={save} className="flex flex-col gap-6">
+        <Card className="flex flex-col gap-6">
+          <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
+            <div className="flex flex-col gap-2">
+              <label htmlFor={nameId} className="font-semibold">
+                Name
+              </label>
+              <input
+                id={nameId}
+                aria-label="Person Name"
+                data-testid="person-name-input"
+                value={draft?.displayName ?? ""}
+                disabled={!draft}
+                onChange={(event) => draft && change({ ...draft, displayName: event.target.value })}
+                className={FIELD}
+              />
+            </div>
+            <div className="flex flex-col gap-2">
+              <label htmlFor={roleId} className="font-semibold">
+                Rolle
+              </label>
+              <select
+                id={roleId}
+                data-testid="person-role-select"
+                value={draft?.role ?? "CHILD"}
+                disabled={editingId !== null || !draft}
+                onChange={(event) => draft && change(withRole(draft, event.target.value as UserRole, grantable))}
+                className={FIELD}
+              >
+                <option value="CHILD">Kind</option>
+                <option value="PARENT">Elternteil</option>
+              </select>
+            </div>
+          </div>
+          <PermissionChecklist
+            checked={draft?.permissions ?? []}
+            grantable={draft ? grantable : []}
+            locked={locked}
+            onToggle={(key, checked) => draft && change(withPermission(draft, key, checked))}
+          />
+          {formError && (
+            <p role="alert" data-testid="person-form-error" className="font-semibold text-red-600">
+              {formError}
+            </p>
+          )}
+          {users.isError && (
+            <p role="alert" className="font-semibold text-red-600">
+              Personen konnten nicht geladen werden.
+            </p>
+          )}
+        </Card>
+        {draft && (showAppearance || access) && (
+          <Card>
+            <PresentationEditor
+              displayName={draft.displayName}
+              value={draft}
+              onChange={(look: AppearanceValue) => change({ ...draft, ...look })}
+              showPresentation={showAppearance}
+              accessCredentials={access}
+            />
+          </Card>
+        )}
+        <footer className="flex justify-end gap-3">
+          <Link
+            to="/parents/people"
+            className="inline-flex min-h-14 items-center rounded-xl bg-slate-200 px-5 font-semibold text-slate-900 hover:bg-slate-300"
+          >
+            Abbrechen
+          </Link>
+          <Button type="submit" data-testid="person-save-button" disabled={saving || users.isLoading || !draft}>
+            Speichern
+          </Button>
+        </footer>
+      </form>
+    </ParentPage>
+  );
+}

@@ -1,0 +1,68 @@
+// The people administration's changes. Each marks the change as this
+// kiosk's own and refreshes the lists the Part names.
+import { useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { TovenaApiError } from "../../api";
+import { queryKeys } from "../../api/queryKeys";
+import type { CreateUserInput, UpdateUserInput } from "../../contract";
+import { markLocalChange } from "../../events/localChange";
+import { currentCoreClient } from "../../runtime/runtimeValues";
+import { useSessionStore } from "../../session/sessionStore";
+
+const token = () => useSessionStore.getState().sessionToken ?? "";
+
+function refreshPeople(queryClient: QueryClient) {
+  markLocalChange();
+  void queryClient.invalidateQueries({ queryKey: queryKeys.users() });
+  void queryClient.invalidateQueries({ queryKey: queryKeys.dashboardRoot() });
+}
+
+export function useCreatePerson() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: (input: CreateUserInput) => currentCoreClient().createUser(input, token()),
+    onSuccess: (user) => {
+      refreshPeople(queryClient);
+      void queryClient.invalidateQueries({ queryKey: queryKeys.user(user.id) });
+    },
+  });
+}
+
+export function useUpdatePerson(userId: string) {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: (input: UpdateUserInput) => currentCoreClient().updateUser(userId, input, token()),
+    onSuccess: () => {
+      refreshPeople(queryClient);
+      void queryClient.invalidateQueries({ queryKey: queryKeys.user(userId) });
+    },
+  });
+}
+
+export function useSetPersonPin(userId: string) {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: (pin: string | null) => currentCoreClient().updateUserPin(userId, { pin }, token()),
+    onSuccess: () => refreshPeople(queryClient),
+  });
+}
+
+export function useDeletePerson() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: async (userId: string) => {
+      try {
+        await currentCoreClient().deleteUser(userId, token());
+      } catch (error) {
+        // Somebody already deleted them: that is what was asked.
+        if (error instanceof TovenaApiError && error.status === 404) return;
+        throw error;
+      }
+    },
+    onSuccess: () => refreshPeople(queryClient),
+  });
+}
+
+/** The failure's own message, or the caller's text when it has none. */
+export function failureText(error: unknown, fallback: string): string {
+  return error instanceof Error && error.message ? error.message : fallback;
+}
