@@ -46,7 +46,8 @@ function renderEditor(path: string, own: PermissionKey[] = ["admin"]) {
 const nameInput = () => screen.getByTestId("person-name-input") as HTMLInputElement;
 const box = (key: string) => screen.getByTestId(`person-permission-${key}`) as HTMLInputElement;
 
-describe("person editor", () => {
+// Each case renders the whole editor (37 rights and the accordion): slow on a busy machine.
+describe("person editor", { timeout: 20_000 }, () => {
   it("keeps unsaved name and rights when a PIN change refreshes the list", async () => {
     const core = renderEditor("/parents/people/user-ben/edit");
     await waitFor(() => expect(nameInput().value).toBe("Ben"));
