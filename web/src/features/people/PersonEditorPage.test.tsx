@@ -10,6 +10,9 @@ import { installFakeCore, renderInShell, resetShell } from "../../testing/shell"
 import { PersonEditorPage } from "./PersonEditorPage";
 import { PinSection } from "./PinSection";
 
+// Patient conditions: the component tests share the machine with other builds.
+const PATIENT = { timeout: 5_000 };
+
 afterEach(resetShell);
 // The accordion scrolls an opened item into view; jsdom has no layout to scroll.
 beforeAll(() => {
@@ -50,7 +53,7 @@ const box = (key: string) => screen.getByTestId(`person-permission-${key}`) as H
 describe("person editor", { timeout: 20_000 }, () => {
   it("keeps unsaved name and rights when a PIN change refreshes the list", async () => {
     const core = renderEditor("/parents/people/user-ben/edit");
-    await waitFor(() => expect(nameInput().value).toBe("Ben"));
+    await waitFor(() => expect(nameInput().value).toBe("Ben"), PATIENT);
     fireEvent.change(nameInput(), { target: { value: "Benjamin" } });
     fireEvent.click(box("nfc.manage"));
 
@@ -59,8 +62,8 @@ describe("person editor", { timeout: 20_000 }, () => {
     fireEvent.change(screen.getByTestId("profile-pin-input"), { target: { value: "4321" } });
     fireEvent.click(screen.getByTestId("profile-pin-save-button"));
 
-    expect(await screen.findByText("PIN wurde geändert.")).toBeTruthy();
-    await waitFor(() => expect(screen.getByText("Für dieses Profil ist eine PIN eingerichtet.")).toBeTruthy());
+    expect(await screen.findByText("PIN wurde geändert.", {}, PATIENT)).toBeTruthy();
+    await waitFor(() => expect(screen.getByText("Für dieses Profil ist eine PIN eingerichtet.")).toBeTruthy(), PATIENT);
     expect(core.requests.filter((r) => r.method === "GET" && r.url.endsWith("/users")).length).toBeGreaterThan(1);
     expect(nameInput().value).toBe("Benjamin");
     expect(box("nfc.manage").checked).toBe(true);
@@ -69,14 +72,14 @@ describe("person editor", { timeout: 20_000 }, () => {
 
   it("locks the last admin's admin right", async () => {
     renderEditor("/parents/people/user-anna/edit");
-    await waitFor(() => expect(nameInput().value).toBe("Anna"));
+    await waitFor(() => expect(nameInput().value).toBe("Anna"), PATIENT);
     expect(box("admin").checked).toBe(true);
     expect(box("admin").disabled).toBe(true);
   });
 
   it("offers a manager only the keys they hold", async () => {
     renderEditor("/parents/people/new", ["admin.users.manage", "task.complete"]);
-    await waitFor(() => expect(screen.getByTestId("person-save-button")).toHaveProperty("disabled", false));
+    await waitFor(() => expect(screen.getByTestId("person-save-button")).toHaveProperty("disabled", false), PATIENT);
     expect(box("admin").disabled).toBe(true);
     expect(box("task.verify").disabled).toBe(true);
     expect(box("task.complete").disabled).toBe(false);
@@ -88,7 +91,7 @@ describe("person editor", { timeout: 20_000 }, () => {
 
   it("shows the first broken rule under the form and sends nothing", async () => {
     const core = renderEditor("/parents/people/new");
-    await waitFor(() => expect(screen.getByTestId("person-save-button")).toHaveProperty("disabled", false));
+    await waitFor(() => expect(screen.getByTestId("person-save-button")).toHaveProperty("disabled", false), PATIENT);
     fireEvent.change(nameInput(), { target: { value: " anna " } });
     fireEvent.click(screen.getByTestId("person-save-button"));
     expect(screen.getByTestId("person-form-error").textContent).toBe("Name muss eindeutig sein");
