@@ -1,6 +1,6 @@
+import { lazyNamed } from "../../lib/lazyNamed";
 import type { AreaRoute } from "../../lib/routeTypes";
-import { PlaceholderPage } from "../../ui/PlaceholderPage";
 
-export const profileRoutes: AreaRoute[] = [
-  { path: "/profile/:id", element: <PlaceholderPage title="Profil" /> },
-];
+const ProfilePage = lazyNamed(() => import("./ProfilePage"), "ProfilePage");
+
+export const profileRoutes: AreaRoute[] = [{ path: "/profile/:id", element: <ProfilePage /> }];

@@ -1,0 +1,80 @@
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
+
+async function signInAsAnna(page: Page) {
+  await page.getByTestId("login-button").click();
+  await page.getByTestId("auth-account-tile-user-anna").click();
+  for (const digit of "1234") await page.getByTestId(`parent-pin-key-${digit}`).click();
+  await page.getByTestId("parent-unlock-button").click();
+  await expect.poll(() => page.getByTestId("account-login-badge").isVisible()).toBe(true);
+}
+
+const widgetCards = (page: Page) => page.locator("[data-testid^='dashboard-widget-'][data-widget-type]");
+
+/** Widget ids in the order they stand on the screen. */
+async function widgetIdsFromTop(page: Page) {
+  const boxes = await widgetCards(page).evaluateAll((cards) =>
+    cards.map((card) => ({ id: card.getAttribute("data-testid")!.replace("dashboard-widget-", ""), top: card.getBoundingClientRect().top })),
+  );
+  return boxes.sort((a, b) => a.top - b.top).map((box) => box.id);
+}
+
+describe("dashboard editing", () => {
+  const browser = useBrowserPage(KIOSK_CONTEXT);
+
+  it("adds from the catalogue and discards, then drags the last widget to the top and publishes it there", async () => {
+    const { page, core } = browser;
+    await browser.open("/");
+    await expect.poll(() => widgetCards(page).count()).toBe(16);
+    await signInAsAnna(page);
+
+    const count = page.getByTestId("dashboard-widget-count-label");
+    await page.getByTestId("dashboard-edit-button").click();
+    await expect.poll(() => page.getByTestId("dashboard-edit-mode-indicator").isVisible()).toBe(true);
+    await expect.poll(() => count.textContent()).toBe("16 Widgets");
+    await page.getByTestId("widget-add-button").click();
+    await page.getByTestId("widget-catalog-item-notes.board").click();
+    await expect.poll(() => count.textContent()).toBe("17 Widgets");
+    expect(await page.getByTestId("widget-catalog-dialog").count()).toBe(0);
+    await page.getByTestId("dashboard-discard-button").click();
+    await expect.poll(() => page.getByTestId("dashboard-edit-button").isVisible()).toBe(true);
+    await expect.poll(() => widgetCards(page).count()).toBe(16);
+
+    await page.getByTestId("dashboard-edit-button").click();
+    await expect.poll(() => count.textContent()).toBe("16 Widgets");
+    await expect.poll(async () => (await widgetIdsFromTop(page)).length).toBe(16);
+    const before = await widgetIdsFromTop(page);
+    const last = before[before.length - 1];
+
+    // Drag the last widget by its handle up to the top, scrolling the page along.
+    const handle = page.getByTestId(`dashboard-widget-${last}`).locator(".widget-drag-handle");
+    await handle.scrollIntoViewIfNeeded();
+    const start = (await handle.boundingBox())!;
+    const x = start.x + start.width / 2;
+    let y = start.y + start.height / 2;
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x, y - 10, { steps: 3 });
+    for (let scrolled = 0; scrolled < 20 && (await page.evaluate(() => window.scrollY)) > 0; scrolled++) {
+      await page.evaluate(() => window.scrollBy(0, -400));
+      y = Math.max(60, y - 20);
+      await page.mouse.move(x, y, { steps: 2 });
+    }
+    const gridTop = (await page.getByTestId("dashboard-grid").locator(".react-grid-layout").boundingBox())!.y;
+    await page.mouse.move(x, gridTop + 5, { steps: 5 });
+    await page.mouse.up();
+    await expect.poll(async () => (await widgetIdsFromTop(page))[0]).toBe(last);
+    // The moved widget and the widgets it pushed down are all written back.
+    await expect
+      .poll(async () => (await core.requests()).filter((entry) => entry.method === "PUT" && entry.path.endsWith("/position")))
+      .toEqual(expect.arrayContaining([expect.objectContaining({ path: `/api/v1/widgets/${last}/position`, body: { position: expect.objectContaining({ x: 0, y: 0, w: 12 }) } })]));
+    expect((await core.requests()).filter((entry) => entry.method === "PUT" && entry.path.endsWith("/position")).length).toBeGreaterThan(1);
+
+    await page.getByTestId("dashboard-publish-button").click();
+    await expect.poll(() => page.getByTestId("dashboard-edit-button").isVisible()).toBe(true);
+    await page.reload();
+    await expect.poll(() => widgetCards(page).count()).toBe(16);
+    await expect.poll(async () => (await widgetIdsFromTop(page))[0]).toBe(last);
+  });
+});
