@@ -1,7 +1,13 @@
 import type { WidgetSettingsFormProps } from "../../dashboard/widgetFramework";
+import { draftFlag, SettingsCheckbox } from "../shared/SettingsCheckbox";
 
-/** Stands in until this widget's settings form is built: the dialog shows only the title. */
-export function TasksTodaySettingsForm(props: WidgetSettingsFormProps) {
-  void props;
-  return null;
+export function TasksTodaySettingsForm({ draft, update }: WidgetSettingsFormProps) {
+  return (
+    <SettingsCheckbox
+      testId="widget-setting-show-completed"
+      label="Erledigte anzeigen"
+      checked={draftFlag(draft, "showCompleted", true)}
+      onChange={(showCompleted) => update({ showCompleted })}
+    />
+  );
 }

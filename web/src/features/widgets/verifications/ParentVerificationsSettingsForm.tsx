@@ -1,7 +1,13 @@
 import type { WidgetSettingsFormProps } from "../../dashboard/widgetFramework";
+import { ADJUST_HEIGHT_LABEL, draftFlag, SettingsCheckbox } from "../shared/SettingsCheckbox";
 
-/** Stands in until this widget's settings form is built: the dialog shows only the title. */
-export function ParentVerificationsSettingsForm(props: WidgetSettingsFormProps) {
-  void props;
-  return null;
+export function ParentVerificationsSettingsForm({ draft, update }: WidgetSettingsFormProps) {
+  return (
+    <SettingsCheckbox
+      testId="widget-setting-adjust-height"
+      label={ADJUST_HEIGHT_LABEL}
+      checked={draftFlag(draft, "adjustHeight", true)}
+      onChange={(adjustHeight) => update({ adjustHeight })}
+    />
+  );
 }
