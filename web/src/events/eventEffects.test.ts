@@ -53,7 +53,17 @@ describe("refresh after events", () => {
     expect(refresh).toHaveBeenCalledTimes(refreshes ? 1 : 0);
   });
 
-  it.each(["task.deleted", "task.completed.extra", "calendar", "person.identified"])(
+  it.each(["note.created", "note.updated", "note.archived", "note.deleted"])(
+    "refreshes the dashboards after %s, since notes come with them",
+    (name) => {
+      const { effects, refresh } = setUp();
+      effects.handleEvent(event(name));
+      vi.advanceTimersByTime(150);
+      expect(refresh.mock.calls).toEqual([[["tasks", "routines", "calendars", "calendar-events", "dashboard"]]]);
+    },
+  );
+
+  it.each(["task.deleted", "task.completed.extra", "calendar", "note", "person.identified"])(
     "ignores %s, which is not in the refresh set",
     (name) => {
       const { effects, refresh } = setUp();

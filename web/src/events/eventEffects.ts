@@ -36,6 +36,12 @@ export const REFRESH_EVENT_NAMES: ReadonlySet<string> = new Set([
   "lmscloud.sync.failed",
   "pca-kantine.sync.completed",
   "pca-kantine.sync.failed",
+  // Notes come with the dashboards, so a note written on another kiosk or
+  // phone shows here once its event arrives.
+  "note.created",
+  "note.updated",
+  "note.archived",
+  "note.deleted",
 ]);
 
 export const EVENT_REFRESH_KEYS = ["tasks", "routines", "calendars", "calendar-events", "dashboard"] as const;
