@@ -3,16 +3,12 @@
 
 const DATE_KEY = /^(\d{4})-(\d{2})-(\d{2})$/;
 
-const dueFormat = new Intl.DateTimeFormat("de-DE", {
-  weekday: "short",
-  day: "2-digit",
-  month: "2-digit",
-  hour: "2-digit",
-  minute: "2-digit",
-});
-const dayFormat = new Intl.DateTimeFormat("de-DE", { weekday: "short", day: "2-digit", month: "2-digit" });
-const stampFormat = new Intl.DateTimeFormat("de-DE", { dateStyle: "short", timeStyle: "short" });
-const clockFormat = new Intl.DateTimeFormat("de-DE", { hour: "2-digit", minute: "2-digit" });
+// Made per call, so that they follow the device's zone as it is now.
+const dueFormat = () =>
+  new Intl.DateTimeFormat("de-DE", { weekday: "short", day: "2-digit", month: "2-digit", hour: "2-digit", minute: "2-digit" });
+const dayFormat = () => new Intl.DateTimeFormat("de-DE", { weekday: "short", day: "2-digit", month: "2-digit" });
+const stampFormat = () => new Intl.DateTimeFormat("de-DE", { dateStyle: "short", timeStyle: "short" });
+const clockFormat = () => new Intl.DateTimeFormat("de-DE", { hour: "2-digit", minute: "2-digit" });
 
 function validDate(text: string): Date | null {
   const date = new Date(text);
@@ -22,7 +18,7 @@ function validDate(text: string): Date | null {
 /** "Bis Mo., 04.03., 18:00"; an unreadable time gives null. */
 export function dueLine(dueAt: string): string | null {
   const date = validDate(dueAt);
-  return date ? `Bis ${dueFormat.format(date)}` : null;
+  return date ? `Bis ${dueFormat().format(date)}` : null;
 }
 
 /**
@@ -31,22 +27,22 @@ export function dueLine(dueAt: string): string | null {
  */
 export function shortDay(value: string): string {
   const key = DATE_KEY.exec(value);
-  if (key) return dayFormat.format(new Date(Number(key[1]), Number(key[2]) - 1, Number(key[3]), 12));
+  if (key) return dayFormat().format(new Date(Number(key[1]), Number(key[2]) - 1, Number(key[3]), 12));
   const date = validDate(value);
-  return date ? dayFormat.format(date) : value;
+  return date ? dayFormat().format(date) : value;
 }
 
 /** "04.03.24, 08:30"; text that is not a date is shown as it is. */
 export function stampText(value: string): string {
   const date = validDate(value);
-  return date ? stampFormat.format(date) : value;
+  return date ? stampFormat().format(date) : value;
 }
 
 /** "08:30" of an instant; null when it cannot be read. */
 export function clockText(value: string | null | undefined): string | null {
   if (!value) return null;
   const date = validDate(value);
-  return date ? clockFormat.format(date) : null;
+  return date ? clockFormat().format(date) : null;
 }
 
 /** The absolute amount in its currency: a refund of -3.5 EUR reads "3,50 €". */

@@ -1,0 +1,68 @@
+import { describe, expect, it } from "vitest";
+import { TimetableEntry } from "../../contract";
+import { sampleTimetableEntry } from "../../contract/testing/samples";
+import { cellEntry, deriveTimetableRows, EMPTY_ROW_MARKER, gridWeekdays, timetableStatusLabel } from "./timetableRows";
+
+function entry(changes: Partial<TimetableEntry>): TimetableEntry {
+  return TimetableEntry.parse({ ...sampleTimetableEntry(), ...changes });
+}
+
+const lesson = (id: string, position: number, start: string, end: string, weekday: TimetableEntry["weekday"] = "MONDAY") =>
+  entry({ id, position, startTime: start, endTime: end, weekday, periodNumber: position + 1 });
+const pause = (id: string, position: number) =>
+  entry({ id, position, entryType: "BREAK", subject: "Pause", startTime: null, endTime: null, periodNumber: null });
+
+describe("rows of a timetable", () => {
+  it("gives a break row the times of the lessons around it", () => {
+    const rows = deriveTimetableRows([lesson("a", 0, "08:00", "08:45"), pause("p", 1), lesson("c", 2, "09:05", "09:50")]);
+    expect(rows).toEqual([
+      { key: "lesson-0-08:00-08:45", type: "LESSON", periodNumber: 1, startTime: "08:00", endTime: "08:45", position: 0 },
+      expect.objectContaining({ key: "break-p", type: "BREAK", periodNumber: null, startTime: "08:45", endTime: "09:05", position: 1 }),
+      { key: "lesson-2-09:05-09:50", type: "LESSON", periodNumber: 3, startTime: "09:05", endTime: "09:50", position: 2 },
+    ]);
+  });
+
+  it.each([
+    ["a break first has no start", [pause("p", 0), lesson("a", 1, "08:00", "08:45")], ["", "08:00"]],
+    ["a break last has no end", [lesson("a", 0, "08:00", "08:45"), pause("p", 1)], ["08:45", ""]],
+    ["two breaks share their neighbours", [lesson("a", 0, "08:00", "08:45"), pause("p", 1), pause("q", 2), lesson("b", 3, "10:00", "10:45")], ["08:45", "10:00"]],
+  ])("%s", (_case, entries, [start, end]) => {
+    const breakRow = deriveTimetableRows(entries).find((row) => row.type === "BREAK")!;
+    expect([breakRow.startTime, breakRow.endTime]).toEqual([start, end]);
+  });
+
+  it("sorts positions, takes the first lesson of a position, and reads missing times as empty", () => {
+    const rows = deriveTimetableRows([
+      lesson("late", 5, "11:00", "11:45"),
+      entry({ id: "x", position: 1, startTime: null, endTime: null, periodNumber: null }),
+      lesson("first", 1, "08:00", "08:45", "TUESDAY"),
+    ]);
+    expect(rows.map((row) => row.key)).toEqual(["lesson-1--", "lesson-5-11:00-11:45"]);
+    expect(rows[0].periodNumber).toBeNull();
+  });
+
+  it("keeps a row that holds only the empty-row marker, with empty cells", () => {
+    const marker = entry({ id: "m", position: 0, subject: EMPTY_ROW_MARKER, startTime: "08:00", endTime: "08:45" });
+    const older = entry({ id: "o", position: 1, subject: "__PENDREL_EMPTY_TIMETABLE_ROW__" });
+    expect(deriveTimetableRows([marker, older])).toHaveLength(2);
+    expect(cellEntry([marker, older], "MONDAY", 0)).toBeNull();
+    expect(cellEntry([marker, older], "MONDAY", 1)).toBeNull();
+  });
+
+  it.each([
+    [undefined, false, ["MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY"]],
+    [undefined, true, ["MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"]],
+    ["WEDNESDAY", true, ["WEDNESDAY"]],
+  ] as const)("columns for only %s, Saturday %s", (only, saturday, expected) => {
+    expect(gridWeekdays(only, saturday)).toEqual(expected);
+  });
+
+  it.each([
+    ["HOLIDAY", "In den Ferien"],
+    ["MANUALLY_SUSPENDED", "Ausgesetzt"],
+    ["SOMETHING", "Nicht aktiv"],
+    [null, "Nicht aktiv"],
+  ])("status %s reads %s", (status, label) => {
+    expect(timetableStatusLabel(status)).toBe(label);
+  });
+});
