@@ -198,11 +198,16 @@ function computeRenderData(widget: StoredWidget, { state, scope, now, timeZone }
     case "canteen.pca": {
       const ids: string[] = s.integrationIds;
       const accounts = state.integrations.filter((i) => i.type === "pca_kantine" && (ids.length === 0 || ids.includes(i.id)));
-      const until = addDays(today, s.bookingDays);
+      // Bookings are what was paid in the last days, reservations the meals ordered from today on.
+      const since = addDays(today, -s.bookingDays);
       return {
         accounts: accounts.map((a) => {
-          const bookings = state.canteenBookings.filter((b) => b.integrationId === a.id && b.date >= today && b.date <= until);
-          const reservations = state.canteenReservations.filter((r) => r.integrationId === a.id && r.date >= today && r.date <= until);
+          const bookings = state.canteenBookings
+            .filter((b) => b.integrationId === a.id && b.date >= since && b.date <= today)
+            .sort((x, y) => y.date.localeCompare(x.date));
+          const reservations = state.canteenReservations
+            .filter((r) => r.integrationId === a.id && r.date >= today)
+            .sort((x, y) => x.date.localeCompare(y.date));
           return {
             id: a.id,
             name: a.name,
@@ -293,7 +298,25 @@ function computeRenderData(widget: StoredWidget, { state, scope, now, timeZone }
   }
 }
 
-/** Lessons for the school days ahead, one of today's marked as cancelled. */
+// Five lessons with a long break after the second and a short one after the fourth.
+const LESSON_TIMES: Array<[number, number]> = [[480, 525], [525, 570], [590, 635], [635, 680], [695, 740]];
+
+type LessonChange = { code: string; label: string | null; kind: "CANCELLED" | "REPLACED" | "IRREGULAR" | "SHIFTED"; info: string | null };
+
+/**
+ * The changes of the first school days shown, whichever weekday they fall
+ * on: a cancellation on the first day and on the fourth, a substitution,
+ * a moved lesson and a room change in between.
+ */
+const DAY_CHANGES: Array<Record<number, LessonChange>> = [
+  { 2: { code: "cancelled", label: "Entfall", kind: "CANCELLED", info: null } },
+  { 1: { code: "subst", label: "Vertretung", kind: "REPLACED", info: "Herr Schulz" } },
+  { 3: { code: "shifted", label: null, kind: "SHIFTED", info: null } },
+  { 0: { code: "cancelled", label: "Entfall", kind: "CANCELLED", info: "Lehrerin krank" } },
+  { 4: { code: "room", label: "Raumänderung", kind: "IRREGULAR", info: "Raum B07" } },
+];
+
+/** Lessons for the school days ahead, with changes on the first days shown. */
 function webuntis(state: State, connectionId: string, daysAhead: number, today: string, generatedAt: string) {
   const connection = state.integrations.find((i) => i.id === connectionId && i.type === "webuntis");
   if (!connection || connection.type !== "webuntis") return null;
@@ -304,20 +327,21 @@ function webuntis(state: State, connectionId: string, daysAhead: number, today: 
     const weekday = weekdayOf(date);
     if (weekday === "SUNDAY" || weekday === "SATURDAY") continue;
     const base = Date.parse(`${date}T00:00:00Z`) / 86_400_000;
+    const changes: Record<number, LessonChange> = DAY_CHANGES[days.length] ?? {};
     days.push({
       date,
       weekday,
-      lessons: Array.from({ length: 5 }, (_, i) => ({
+      lessons: LESSON_TIMES.map(([start, end], i): Record<string, unknown> => ({
         id: base * 10 + i,
         date,
-        startMinutes: 480 + i * 50,
-        endMinutes: 525 + i * 50,
+        startMinutes: start,
+        endMinutes: end,
         lessonNumber: i + 1,
         subject: subjects[(i + offset) % subjects.length],
         topic: null,
         room: `A${10 + i}`,
         teacher: "MUE",
-        change: offset === 0 && i === 2 ? { code: "cancelled", label: "Entfall", kind: "CANCELLED" as const, info: null } : null,
+        change: changes[i] ?? null,
       })),
     });
   }
@@ -331,7 +355,11 @@ function webuntis(state: State, connectionId: string, daysAhead: number, today: 
   };
 }
 
-function renderWidget(widget: StoredWidget, context: RenderContext): Widget {
+/** What a test control sends in place of a widget's data: a record the contract refuses. */
+export const INVALID_RENDER_DATA = { invalid: "render data the contract refuses" };
+
+function renderWidget({ invalidRenderData, ...widget }: StoredWidget, context: RenderContext): Widget {
+  if (invalidRenderData) return { ...widget, renderData: INVALID_RENDER_DATA } as unknown as Widget;
   const renderData = widget.enabled ? (computeRenderData(widget, context) ?? null) : null;
   // A WebUntis widget without a connection has nothing to show until one is chosen.
   const status = widget.widgetType === "timetable.webuntis" && renderData === null ? "CONFIG_REQUIRED" : widget.status;

@@ -1,17 +1,18 @@
 // Controls for tests, mounted only with DEVCORE_TEST_CONTROLS=1: start over
 // from the demo family (or from no family), push an event to every listener,
 // read back the requests the API received (secrets already replaced), and
-// stage what the system pages show: many audit entries and log records, a
-// hardware report, an update on offer.
+// stage what the system pages show (many audit entries and log records, a
+// hardware report, an update on offer), and put a widget into a failing
+// state (its status, or data the contract refuses).
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 import { idleInstall, quietHardware, type App } from "../app.ts";
-import { VisionStatus } from "../contract.ts";
+import { VisionStatus, WidgetStatus } from "../contract.ts";
 import { envelope } from "../events/hub.ts";
 import { ApiError } from "../http/errors.ts";
 import type { Router } from "../http/router.ts";
-import { emptyState } from "../store/state.ts";
+import { emptyState, type StoredWidget } from "../store/state.ts";
 
 export function registerTestControls(router: Router, app: App): void {
   router.post("/reset", (ctx) => {
@@ -37,6 +38,33 @@ export function registerTestControls(router: Router, app: App): void {
   });
 
   router.get("/requests", () => ({ data: app.requestLog }));
+
+  const widgetOf = (widgetId: string): StoredWidget => {
+    const widget = app.state.layouts.flatMap((layout) => layout.widgets).find((candidate) => candidate.id === widgetId);
+    if (!widget) throw new ApiError(404, "NOT_FOUND", "Widget not found");
+    return widget;
+  };
+
+  // {"status": "UNAVAILABLE"} shows a failing source, "STALE" old data, "READY" the normal state.
+  router.post("/widgets/:widgetId/status", (ctx) => {
+    const status = WidgetStatus.safeParse((ctx.body as { status?: unknown } | null)?.status);
+    if (!status.success) throw new ApiError(400, "VALIDATION_ERROR", `status must be one of ${WidgetStatus.options.join(", ")}`);
+    const widget = widgetOf(ctx.param("widgetId"));
+    widget.status = status.data;
+    app.store.touch();
+    return { data: { id: widget.id, status: widget.status } };
+  });
+
+  // {"valid": false} sends the widget's data in a shape the contract refuses; {"valid": true} undoes it.
+  router.post("/widgets/:widgetId/render-data", (ctx) => {
+    const valid = (ctx.body as { valid?: unknown } | null)?.valid;
+    if (typeof valid !== "boolean") throw new ApiError(400, "VALIDATION_ERROR", "valid must be true or false");
+    const widget = widgetOf(ctx.param("widgetId"));
+    if (valid) delete widget.invalidRenderData;
+    else widget.invalidRenderData = true;
+    app.store.touch();
+    return { data: { id: widget.id, valid } };
+  });
 
   router.delete("/requests", () => {
     app.requestLog.length = 0;

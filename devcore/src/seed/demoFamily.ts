@@ -165,6 +165,10 @@ export function demoFamily(now: Date = new Date()): State {
   const lenaMorning = state.routines.find((r) => r.routineTemplateId === "rtpl-morgen" && r.assigneeId === "user-lena")!;
   for (const step of lenaMorning.steps) Object.assign(step, { completed: true, completedAt: ago(90) });
   Object.assign(lenaMorning, { status: "COMPLETED", startedAt: ago(100), completedAt: ago(90), completedBy: "user-lena" });
+  // Ben is halfway through his morning: one routine in progress beside Lena's completed one.
+  const benMorning = state.routines.find((r) => r.routineTemplateId === "rtpl-morgen" && r.assigneeId === "user-ben")!;
+  Object.assign(benMorning.steps[0], { completed: true, completedAt: ago(80) });
+  Object.assign(benMorning, { status: "IN_PROGRESS", startedAt: ago(80) });
 
   // ---- timetables
   // Versions start with the school year, on the first of August.
@@ -215,18 +219,32 @@ export function demoFamily(now: Date = new Date()): State {
     { ...connection, id: "int-webuntis", type: "webuntis", name: "Grundschule am Park", schoolUrl: "https://webuntis.example", school: "gs-am-park", username: "ben.berger", hasMobileKey: false, className: "3b" },
     { ...connection, id: "int-bibliothek", type: "lmscloud", name: "Stadtbibliothek Köln", portalUrl: "https://stadtbibliothek.example", login: "12345678" },
     { ...connection, id: "int-mensa", type: "pca_kantine", name: "Mensa Grundschule", schoolNumber: "4711", portalUrl: null, clientId: 1234, username: "berger" },
+    // Lena's school portal failed its last fetches: her WebUntis widget shows old data.
+    {
+      ...connection, id: "int-webuntis-lena", type: "webuntis", name: "Grundschule am Park (Lena)", schoolUrl: "https://webuntis.example", school: "gs-am-park",
+      username: "lena.berger", hasMobileKey: false, className: "1a", status: "ERROR", lastFetchedAt: ago(26 * 60), lastError: "Connection refused",
+    },
   ];
   state.libraryLoans = [
     { id: "loan-hexe", accountId: "int-bibliothek", title: "Die kleine Hexe", mediaType: "Buch", dueDate: addDays(today, 3), status: "DUE_SOON", renewable: true },
     { id: "loan-sams", accountId: "int-bibliothek", title: "Eine Woche voller Samstage", mediaType: "Buch", dueDate: addDays(today, 20), status: "OK", renewable: true },
     { id: "loan-tiptoi", accountId: "int-bibliothek", title: "Tiptoi: Der Bauernhof", mediaType: "Spiel", dueDate: addDays(today, -2), status: "OVERDUE", renewable: false },
+    { id: "loan-sachbuch", accountId: "int-bibliothek", title: "Was ist was: Dinosaurier", mediaType: null, dueDate: addDays(today, 1), status: "DUE_SOON", renewable: null },
   ];
   const meals = ["Nudeln mit Tomatensoße", "Fischstäbchen mit Kartoffelpüree", "Gemüsecurry mit Reis", "Pfannkuchen mit Apfelmus", "Linseneintopf"];
-  state.canteenBookings = meals.map((title, i) => ({
-    id: `booking-${i}`, integrationId: "int-mensa", accountName: "Mensa Grundschule", date: addDays(today, i), bookedAt: ago(3 * 24 * 60), title, amount: 3.5, currency: "EUR",
-  }));
+  // Meals eaten in the last days are bookings; meals ordered for the coming days are reservations.
+  // The money paid in shows as a booking of its own, with a negative amount.
+  state.canteenBookings = [
+    ...meals.slice(0, 4).map((title, i) => ({
+      id: `booking-${i}`, integrationId: "int-mensa", accountName: "Mensa Grundschule", date: addDays(today, -(i + 1)), bookedAt: time(addDays(today, -(i + 1)), "12:15"), title, amount: 3.5, currency: "EUR",
+    })),
+    { id: "booking-topup", integrationId: "int-mensa", accountName: "Mensa Grundschule", date: addDays(today, -6), bookedAt: time(addDays(today, -6), "07:40"), title: "Guthaben aufgeladen", amount: -20, currency: "EUR" },
+  ];
   state.canteenReservations = [
-    { id: "reservation-0", integrationId: "int-mensa", accountName: "Mensa Grundschule", date: addDays(today, 7), title: meals[0], price: 3.5, currency: "EUR", status: 1, retrievedAt: ago(45) },
+    { id: "reservation-0", integrationId: "int-mensa", accountName: "Mensa Grundschule", date: today, title: meals[4], price: 3.5, currency: "EUR", status: 1, retrievedAt: ago(45) },
+    ...[1, 2, 3].map((days, i) => ({
+      id: `reservation-${days}`, integrationId: "int-mensa", accountName: "Mensa Grundschule", date: addDays(today, days), title: meals[i], price: 3.5, currency: "EUR", status: 1, retrievedAt: null,
+    })),
   ];
 
   // ---- weather, notes, vision
@@ -236,6 +254,8 @@ export function demoFamily(now: Date = new Date()): State {
   state.notes = [
     { id: "note-milch", familyId: FAMILY, boardId: "default", text: "Milch und Brot kaufen", color: "MINT", status: "OPEN", createdByUserId: "user-anna", createdByDisplayName: "Anna", createdAt: ago(120), updatedAt: ago(120), archivedAt: null },
     { id: "note-oma", familyId: FAMILY, boardId: "default", text: "Oma anrufen wegen Sonntag", color: "YELLOW", status: "OPEN", createdByUserId: null, createdAt: ago(300), updatedAt: ago(300), archivedAt: null },
+    { id: "note-fussball", familyId: FAMILY, boardId: "default", text: "Fußball am Samstag:\nTrikot waschen!", color: "SKY", status: "OPEN", createdByUserId: "user-ben", createdByDisplayName: "Ben", createdAt: ago(200), updatedAt: ago(200), archivedAt: null },
+    { id: "note-pizza", familyId: FAMILY, boardId: "default", text: "Freitag Pizza-Abend 🍕", color: "APRICOT", status: "OPEN", createdByUserId: "user-jonas", createdByDisplayName: "Jonas", createdAt: ago(400), updatedAt: ago(400), archivedAt: null },
   ];
   state.faceIdentities = [
     { id: "face-anna", familyId: FAMILY, userId: "user-anna", modelVersion: "insightface-buffalo_m-v1", matchThreshold: 0.6, templateCount: 5, active: true, createdAt: at, updatedAt: at },
@@ -273,6 +293,14 @@ export function demoFamily(now: Date = new Date()): State {
     ]),
     layout("layout-jonas", { type: "USER", userId: "user-jonas" }, [["calendar.agenda", 0, 0], ["football.matches", 4, 0]]),
   ];
+
+  // Lena's school timetable comes from the failing connection: the core marks its data stale.
+  const lenaSchool = WIDGET_KINDS["timetable.webuntis"];
+  state.layouts.find((l) => l.id === "layout-lena")!.widgets.push({
+    id: "widget-lena-webuntis", layoutId: "layout-lena", widgetType: "timetable.webuntis", title: lenaSchool.title,
+    position: { x: 0, y: 9, ...lenaSchool.position }, enabled: true, status: "STALE",
+    settings: lenaSchool.settings.parse({ connectionId: "int-webuntis-lena", view: "DAY" }) as Record<string, unknown>, createdAt: at, updatedAt: at,
+  });
 
   // ---- sync jobs, audit, logs
   const job = (id: string, provider: string, entityType: string, entityId: string, entityName: string | null, status: State["syncJobs"][number]["status"], minutesAgo: number, extra: Partial<State["syncJobs"][number]> = {}) => ({

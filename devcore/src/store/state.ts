@@ -73,6 +73,8 @@ export interface StoredWidget {
   settings: Record<string, unknown>;
   createdAt: string;
   updatedAt: string;
+  /** Set only by a test control: the widget's data is sent in a shape the contract refuses. */
+  invalidRenderData?: boolean;
 }
 
 export interface StoredLayout extends Omit<DashboardLayout, "widgets" | "scope"> {
