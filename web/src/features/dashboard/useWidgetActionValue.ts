@@ -69,19 +69,21 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
 
   /** Runs with a session of the person the action concerns, asking that person to sign in otherwise. */
   const withSession = useCallback(
-    async (action: () => Promise<void>) => {
+    async (action: () => Promise<boolean>) => {
       if (sessionSatisfies(useSessionStore.getState(), personTarget)) return action();
       if (await auth.requestAuth({ targetUserId: personTarget })) return action();
+      return false;
     },
     [auth, personTarget],
   );
 
   /** Runs with any session, asking for a parent's otherwise. */
   const withParentSession = useCallback(
-    async (action: () => Promise<void>) => {
+    async (action: () => Promise<boolean>) => {
       if (currentToken()) return action();
       if (await auth.requestParentAuth()) return action();
       if (!auth.available) onRequireParent?.();
+      return false;
     },
     [auth, onRequireParent],
   );
@@ -99,16 +101,18 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
 
   /** One request: its pending flag, the refresh on success, the sign-in on a refusal, silence otherwise. */
   const perform = useCallback(
-    async (flag: PendingFlag | null, kind: "person" | "parent", request: () => Promise<unknown>) => {
+    async (flag: PendingFlag | null, kind: "person" | "parent", request: () => Promise<unknown>): Promise<boolean> => {
       if (flag) setPending((state) => ({ ...state, [flag]: state[flag] + 1 }));
       try {
         await request();
         await refresh();
+        return true;
       } catch (error) {
         if (isSessionLost(error)) {
           if (kind === "parent") await onParentRefusal();
           else onPersonRefusal();
         }
+        return false;
       } finally {
         if (flag) setPending((state) => ({ ...state, [flag]: state[flag] - 1 }));
       }
@@ -154,8 +158,10 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
           } else {
             await refresh();
           }
+          return true;
         } catch (error) {
           if (isSessionLost(error)) onPersonRefusal();
+          return false;
         } finally {
           setPendingRoutineStepKey(null);
         }

@@ -59,22 +59,24 @@ export interface WidgetActionContextValue {
   sessionToken: string | null;
   sessionUserId: string | null;
   actorUserId: string | null;
-  onCompleteTask(taskId: string): Promise<void>;
-  onReopenTaskCompletion(taskId: string): Promise<void>;
-  onClaimTask(taskId: string): Promise<void>;
-  onCreateSelfTask(title: string): Promise<void>;
-  onDeleteTask(taskId: string): Promise<void>;
-  onCompleteRoutineStep(routineId: string, stepId: string): Promise<void>;
-  onReopenRoutineStep(routineId: string, stepId: string): Promise<void>;
-  onCreateNote(boardId: string, text: string, color: string): Promise<void>;
-  onUpdateNote(itemId: string, text: string): Promise<void>;
-  onArchiveNote(itemId: string): Promise<void>;
-  onDeleteNote(itemId: string): Promise<void>;
+  // Each request resolves to whether it went through: false after a refusal,
+  // a failure or a declined sign-in, so a body can undo what it showed early.
+  onCompleteTask(taskId: string): Promise<boolean>;
+  onReopenTaskCompletion(taskId: string): Promise<boolean>;
+  onClaimTask(taskId: string): Promise<boolean>;
+  onCreateSelfTask(title: string): Promise<boolean>;
+  onDeleteTask(taskId: string): Promise<boolean>;
+  onCompleteRoutineStep(routineId: string, stepId: string): Promise<boolean>;
+  onReopenRoutineStep(routineId: string, stepId: string): Promise<boolean>;
+  onCreateNote(boardId: string, text: string, color: string): Promise<boolean>;
+  onUpdateNote(itemId: string, text: string): Promise<boolean>;
+  onArchiveNote(itemId: string): Promise<boolean>;
+  onDeleteNote(itemId: string): Promise<boolean>;
   onRequestParentAuth(): Promise<boolean>;
   onRequireActionAuth(): Promise<boolean>;
-  onVerifyParentTask(taskId: string, stars?: number): Promise<void>;
-  onVerifyOwnCreatedTask(taskId: string): Promise<void>;
-  onVerifyParentRoutine(routineId: string): Promise<void>;
+  onVerifyParentTask(taskId: string, stars?: number): Promise<boolean>;
+  onVerifyOwnCreatedTask(taskId: string): Promise<boolean>;
+  onVerifyParentRoutine(routineId: string): Promise<boolean>;
 }
 
 export const WidgetActionContext = createContext<WidgetActionContextValue | null>(null);

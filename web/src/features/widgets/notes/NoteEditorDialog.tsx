@@ -13,8 +13,11 @@ export interface NoteEditorDialogProps {
   placeholder: string;
   /** A note creation or change is in flight somewhere on the grid. */
   pending: boolean;
-  /** Resolves to whether the note went out; false leaves the dialog as it is. */
-  onSave(text: string): Promise<boolean>;
+  /**
+   * Resolves to whether the note was saved; otherwise the dialog stays with
+   * the text. Null: there is nothing to save to, and nothing happens.
+   */
+  onSave(text: string): Promise<boolean> | null;
   onClose(): void;
 }
 
@@ -27,16 +30,15 @@ export function NoteEditorDialog({ heading, initialText, placeholder, pending, o
 
   const save = async () => {
     if (!canSave) return;
+    const saved = onSave(trimmed);
+    if (!saved) return;
     setSaving(true);
     setFailed(false);
-    try {
-      if (await onSave(trimmed)) {
-        onClose();
-        return;
-      }
-    } catch {
-      setFailed(true);
+    if (await saved.catch(() => false)) {
+      onClose();
+      return;
     }
+    setFailed(true);
     setSaving(false);
   };
 

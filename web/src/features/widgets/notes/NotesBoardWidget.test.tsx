@@ -70,7 +70,7 @@ describe("the note board", () => {
   it("keeps the typed text when the save is refused, and saves it later", async () => {
     let refuse = true;
     const actions = fakeActions({
-      onCreateNote: vi.fn(() => (refuse ? Promise.reject(new Error("401")) : Promise.resolve())),
+      onCreateNote: vi.fn(() => Promise.resolve(!refuse)),
     });
     renderWidget(<NotesBoardWidget widget={board([], { allowAnonymous: true })} />, actions);
     fireEvent.click(screen.getByTitle("Notiz hinzufügen"));

@@ -39,16 +39,12 @@ export function NotesBoardWidget({ widget }: WidgetBodyProps) {
   const mayAdd = actions !== null && mayAddNote(viewer, settings.allowAnonymous);
   const boardId = boardIdOf(settings.boardId, data.boardId);
 
-  const save = async (text: string): Promise<boolean> => {
-    if (!actions || !editor) return false;
-    if (editor.kind === "edit") {
-      await actions.onUpdateNote(editor.note.id, text);
-      return true;
-    }
+  const save = (text: string): Promise<boolean> | null => {
+    if (!actions || !editor) return null;
+    if (editor.kind === "edit") return actions.onUpdateNote(editor.note.id, text);
     // Without a board there is nowhere to pin the note: the editor stays as it is.
-    if (boardId === "") return false;
-    await actions.onCreateNote(boardId, text, randomNoteColor());
-    return true;
+    if (boardId === "") return null;
+    return actions.onCreateNote(boardId, text, randomNoteColor());
   };
 
   return (

@@ -131,7 +131,8 @@ export function TasksTodayWidget({ widget }: WidgetBodyProps) {
           isPending={actions.taskVerifyPending}
           onCancel={() => setVerifying(null)}
           onConfirm={(taskId, stars) => {
-            void actions.onVerifyParentTask(taskId, stars).then(() => setVerifying(null), () => undefined);
+            // The dialog stays after a refusal, so the stars can be sent again once signed in.
+            void actions.onVerifyParentTask(taskId, stars).then((done) => done && setVerifying(null));
           }}
         />
       )}
@@ -140,7 +141,7 @@ export function TasksTodayWidget({ widget }: WidgetBodyProps) {
         pending={actions?.deleteTaskPending ?? false}
         onCancel={() => setDeleting(null)}
         onConfirm={(task) => {
-          void actions?.onDeleteTask(task.id).then(() => setDeleting(null), () => undefined);
+          void actions?.onDeleteTask(task.id).then((done) => done && setDeleting(null));
         }}
       />
     </div>

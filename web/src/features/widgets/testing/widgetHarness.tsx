@@ -11,7 +11,8 @@ import { sampleWidget, type SampleWidgetType } from "../../../contract/testing/s
 import { installFakeCore, PROFILES } from "../../../testing/shell";
 import { WidgetActionContext, type WidgetActionContextValue } from "../../dashboard/widgetFramework";
 
-const resolved = () => vi.fn(() => Promise.resolve());
+/** An action that went through. */
+const resolved = () => vi.fn(() => Promise.resolve(true));
 
 export function fakeActions(overrides: Partial<WidgetActionContextValue> = {}): WidgetActionContextValue {
   return {

@@ -43,7 +43,7 @@ describe("confirmations for parents", () => {
 
   it("takes the mark away again when the core refuses the confirmation", async () => {
     const actions = parent({
-      onVerifyParentTask: vi.fn(() => Promise.reject(new Error("refused"))),
+      onVerifyParentTask: vi.fn(() => Promise.resolve(false)),
       onVerifyParentRoutine: vi.fn(() => Promise.reject(new Error("refused"))),
     });
     renderWidget(<ParentVerificationsWidget widget={waiting()} />, actions);

@@ -185,7 +185,7 @@ export function ParentVerificationsWidget({ widget }: WidgetBodyProps) {
         pending={actions?.deleteTaskPending ?? false}
         onCancel={() => setDeleting(null)}
         onConfirm={(task) => {
-          void actions?.onDeleteTask(task.id).then(() => setDeleting(null), () => undefined);
+          void actions?.onDeleteTask(task.id).then((done) => done && setDeleting(null));
         }}
       />
     </div>

@@ -1,6 +1,6 @@
 // The "Akzeptiert" marks of the verification widget: set when a parent
-// accepts, cleared again when the core refuses, so a failed verification
-// never looks done.
+// accepts, cleared again when the request does not go through, so a failed
+// verification never looks done.
 import { useState } from "react";
 
 export const taskMark = (id: string) => `task:${id}`;
@@ -17,10 +17,15 @@ export function useAcceptedMarks() {
     });
   return {
     has: (key: string) => marks.has(key),
-    /** Marks the item and runs the request; a refused request takes the mark away. */
-    accept(key: string, request: () => Promise<void>) {
+    /** Marks the item and runs the request; a request that does not go through takes the mark away. */
+    accept(key: string, request: () => Promise<boolean>) {
       change(key, true);
-      request().catch(() => change(key, false));
+      request().then(
+        (done) => {
+          if (!done) change(key, false);
+        },
+        () => change(key, false),
+      );
     },
   };
 }
