@@ -1,8 +1,8 @@
 // Controls for tests, mounted only with DEVCORE_TEST_CONTROLS=1: start over
 // from the demo family (or from no family), push an event to every listener,
-// read back the requests the API received (secrets already replaced), and
+// read back the requests the API received (secrets already replaced),
 // stage what the system pages show (many audit entries and log records, a
-// hardware report, an update on offer), and put a widget into a failing
+// hardware report, an update on offer) and put a widget into a failing
 // state (its status, or data the contract refuses).
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
