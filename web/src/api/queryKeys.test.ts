@@ -34,6 +34,9 @@ describe("query keys", () => {
     [queryKeys.systemLogs({ limit: 200 }), ["system-logs", { limit: 200 }]],
     [queryKeys.auditLogs({ limit: 50 }), ["audit-logs", { limit: 50 }]],
     [queryKeys.visionStatus(), ["vision-status"]],
+    [queryKeys.faceIdentities("u1"), ["face-identities", "u1"]],
+    [queryKeys.passkeys("u1"), ["passkeys", "u1"]],
+    [queryKeys.faceEnrollment("e1"), ["face-enrollment", "e1"]],
   ])("%j", (actual, expected) => {
     expect(actual).toEqual(expected);
   });

@@ -59,4 +59,9 @@ export const queryKeys = {
   systemLogs: (parameters: Record<string, unknown>) => ["system-logs", parameters] as const,
   auditLogs: (parameters: Record<string, unknown>) => ["audit-logs", parameters] as const,
   visionStatus: () => ["vision-status"] as const,
+
+  // ---- profile access
+  faceIdentities: (userId: string) => ["face-identities", userId] as const,
+  passkeys: (userId: string) => ["passkeys", userId] as const,
+  faceEnrollment: (enrollmentId: string) => ["face-enrollment", enrollmentId] as const,
 } as const;

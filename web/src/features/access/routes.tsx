@@ -1,6 +1,6 @@
+import { lazyNamed } from "../../lib/lazyNamed";
 import type { AreaRoute } from "../../lib/routeTypes";
-import { PlaceholderPage } from "../../ui/PlaceholderPage";
 
-export const accessRoutes: AreaRoute[] = [
-  { path: "/parent/profiles/:userId/access", element: <PlaceholderPage title="Zugang" /> },
-];
+const ProfileAccessPage = lazyNamed(() => import("./ProfileAccessPage"), "ProfileAccessPage");
+
+export const accessRoutes: AreaRoute[] = [{ path: "/parent/profiles/:userId/access", element: <ProfileAccessPage /> }];
