@@ -23,7 +23,7 @@ bool path_exists(const std::filesystem::path& path) {
 }
 
 Status read_file_chunks(const std::filesystem::path& path, const std::function<void(std::string_view)>& sink) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
   if (!fd.valid()) return unexpected(errno_text(errno));
   static thread_local char buffer[1 << 17];
   for (;;) {
@@ -182,7 +182,7 @@ Status write_file_atomic(const std::filesystem::path& target, std::string_view c
     if (auto made = make_directories(target.parent_path()); !made) return made;
   }
   const auto temporary = with_extension(target, "tmp");
-  int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC;
   if (options.fresh_file) {
     // A stale temporary file may carry a more open mode than asked for; the
     // mode of open() only applies to a file it creates.
@@ -199,7 +199,7 @@ Status write_file_atomic(const std::filesystem::path& target, std::string_view c
 }
 
 int open_append_cloexec(const std::filesystem::path& path) {
-  return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
 }
 
 bool write_all(int fd, std::string_view bytes) {

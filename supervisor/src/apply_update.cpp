@@ -81,7 +81,7 @@ Outcome launch_apply_update_process(const RuntimePaths& paths) {
                            pid->value_or(static_cast<uint64_t>(::getpid()))};
   const auto script_path = paths.runtime_dir / "apply-update.sh";
   {
-    UniqueFd fd(::open(script_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    UniqueFd fd(::open(script_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666));
     if (!fd.valid() || !write_all(fd.get(), apply_update_script_text(script)))
       return fail(SupervisorError::io(errno_text(errno)));
   }

@@ -11,7 +11,7 @@
 namespace tovena::supervisor {
 
 Result<LockResult> acquire_lock(const std::filesystem::path& lock_file) {
-  UniqueFd fd(::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  UniqueFd fd(::open(lock_file.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
   if (!fd.valid()) return fail(SupervisorError::io(errno_text(errno)));
   while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;

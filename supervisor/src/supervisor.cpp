@@ -85,7 +85,7 @@ Result<std::string> installation_id(const std::filesystem::path& file) {
   if (!path_exists(file)) {
     std::string id = uuid_v4();
     if (auto made = make_directories(file.parent_path()); !made) return fail(SupervisorError::io(made.error()));
-    UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666));
     if (!fd.valid() || !write_all(fd.get(), id + "\n")) return fail(SupervisorError::io(errno_text(errno)));
     return id;
   }
