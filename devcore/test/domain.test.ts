@@ -4,6 +4,7 @@ import { describe, expect, it } from "vitest";
 
 import type { RoutineInstance } from "../src/contract.ts";
 import { familyDashboard } from "../src/domain/dashboards.ts";
+import { isCalendarDate } from "../src/http/checks.ts";
 import { visibility } from "../src/domain/routines.ts";
 import { parseTimetableCsv, timetableCsv } from "../src/domain/timetables.ts";
 import { demoFamily } from "../src/seed/demoFamily.ts";
@@ -20,6 +21,24 @@ describe("local time", () => {
     ["2026-10-25", "00:00", "2026-10-24T22:00:00.000Z"],
   ])("%s %s in Berlin is %s", (date, time, instant) => {
     expect(zonedInstant(date, time, ZONE).toISOString()).toBe(instant);
+  });
+});
+
+describe("calendar dates", () => {
+  it.each([
+    ["2028-02-29", true],
+    ["2000-02-29", true],
+    ["2100-02-29", false],
+    ["2026-02-29", false],
+    ["2026-04-30", true],
+    ["2026-04-31", false],
+    ["2026-12-31", true],
+    ["2026-00-10", false],
+    ["2026-01-00", false],
+    ["2026-99-99", false],
+    ["2026-1-01", false],
+  ])("%s is a calendar date: %s", (text, expected) => {
+    expect(isCalendarDate(text)).toBe(expected);
   });
 });
 

@@ -29,10 +29,6 @@ export class RequestContext {
     return this.app.store.state;
   }
 
-  get query(): URLSearchParams {
-    return this.url.searchParams;
-  }
-
   get origin(): string | undefined {
     return this.request.headers.origin;
   }
@@ -46,6 +42,23 @@ export class RequestContext {
   /** The body checked against a contract schema; a mismatch is a 400 naming every issue. */
   input<T extends z.ZodType>(schema: T): z.output<T> {
     const result = schema.safeParse(this.body ?? {});
+    if (!result.success) throw validationFailed(result.error);
+    return result.data;
+  }
+
+  /**
+   * The query string checked against a schema; a mismatch is a 400 naming
+   * every issue, as for a body. A name given once arrives as its text, a
+   * name given more than once as the list of its texts.
+   */
+  queryInput<T extends z.ZodType>(schema: T): z.output<T> {
+    const values: Record<string, string | string[]> = {};
+    const query = this.url.searchParams;
+    for (const key of new Set(query.keys())) {
+      const all = query.getAll(key);
+      values[key] = all.length === 1 ? all[0] : all;
+    }
+    const result = schema.safeParse(values);
     if (!result.success) throw validationFailed(result.error);
     return result.data;
   }

@@ -1,8 +1,20 @@
 // Calendars and their events.
+import * as z from "zod";
+
 import type { App } from "../app.ts";
 import { hasAnyPermission, hasPermission } from "../auth/permissions.ts";
-import { CalendarEventInput, CalendarEventPatch, CalendarInput, CalendarPatch, type Calendar } from "../contract.ts";
+import {
+  CalendarEventInput,
+  CalendarEventPatch,
+  CalendarInput,
+  CalendarPatch,
+  integerOrText,
+  RecurrenceEditScope,
+  Timestamp,
+  type Calendar,
+} from "../contract.ts";
 import { accessList, eventsBetween, eventView, granted, mayChangeEvents, newCalendar } from "../domain/calendars.ts";
+import { CalendarDate } from "../http/checks.ts";
 import type { RequestContext } from "../http/context.ts";
 import { ApiError, conflict, forbidden, notFound } from "../http/errors.ts";
 import { data, list } from "../http/reply.ts";
@@ -13,12 +25,18 @@ import { newId } from "../time.ts";
 // The body of a replacement takes the shape of a calendar change's access member.
 const AccessBody = CalendarPatch.pick({ access: true }).required();
 
-function instant(text: string | null, name: string): number | null {
-  if (text === null) return null;
-  const value = Date.parse(text);
-  if (Number.isNaN(value)) throw new ApiError(400, "VALIDATION_ERROR", `${name} is not a date`);
-  return value;
-}
+// A day alone stands for its start in UTC.
+const Instant = z.union([Timestamp, CalendarDate]).transform((text) => Date.parse(text));
+const EventsQuery = z.object({
+  from: Instant.optional(),
+  to: Instant.optional(),
+  calendarId: z.string().optional(),
+  userId: z.string().optional(),
+  familyOnly: z.enum(["true", "false"]).optional(),
+  dedupeRecurring: z.enum(["true", "false"]).optional(),
+  limit: integerOrText(0, Number.MAX_SAFE_INTEGER).optional(),
+});
+const DeleteEventQuery = z.object({ recurrenceEditScope: RecurrenceEditScope.default("THIS_INSTANCE") });
 
 export function registerCalendarRoutes(router: Router, app: App): void {
   const findCalendar = (id: string) => {
@@ -130,27 +148,21 @@ export function registerCalendarRoutes(router: Router, app: App): void {
   });
 
   router.get("/calendar/events", (ctx) => {
-    const q = ctx.query;
-    const calendarId = q.get("calendarId");
-    const userId = q.get("userId");
-    const familyOnly = q.get("familyOnly") === "true";
-    const dedupeRecurring = q.get("dedupeRecurring") === "true";
+    const { from, to, calendarId, userId, familyOnly, dedupeRecurring, limit } = ctx.queryInput(EventsQuery);
     const seenSeries = new Set<string>();
-    const limit = q.get("limit") === null ? Infinity : Number(q.get("limit"));
-    if (!(limit >= 0)) throw new ApiError(400, "VALIDATION_ERROR", "limit is not a number");
-    const events = eventsBetween(app.state, instant(q.get("from"), "from"), instant(q.get("to"), "to"))
-      .filter((event) => calendarId === null || event.calendarId === calendarId)
-      .filter((event) => !familyOnly || app.state.calendars.some((c) => c.id === event.calendarId && c.isFamilyCalendar))
-      .filter((event) => userId === null || event.participants.some((p) => p.userId === userId))
+    const events = eventsBetween(app.state, from ?? null, to ?? null)
+      .filter((event) => calendarId === undefined || event.calendarId === calendarId)
+      .filter((event) => familyOnly !== "true" || app.state.calendars.some((c) => c.id === event.calendarId && c.isFamilyCalendar))
+      .filter((event) => userId === undefined || event.participants.some((p) => p.userId === userId))
       // One entry per series: its earliest occurrence in the range.
       .filter((event) => {
-        if (!dedupeRecurring || event.recurringEventId === null) return true;
+        if (dedupeRecurring !== "true" || event.recurringEventId === null) return true;
         const key = `${event.calendarId}/${event.recurringEventId}`;
         if (seenSeries.has(key)) return false;
         seenSeries.add(key);
         return true;
       })
-      .slice(0, limit);
+      .slice(0, limit ?? Infinity);
     return list(events.map((event) => eventView(app.state, event)));
   });
 
@@ -250,8 +262,7 @@ export function registerCalendarRoutes(router: Router, app: App): void {
     const calendar = findCalendar(event.calendarId);
     if (!mayChangeEvents(calendar, user, "canDelete")) throw forbidden("No right to delete events of this calendar");
     requireWritable(calendar);
-    const scope = ctx.query.get("recurrenceEditScope") ?? "THIS_INSTANCE";
-    if (scope !== "THIS_INSTANCE" && scope !== "SERIES") throw new ApiError(400, "VALIDATION_ERROR", "Unknown recurrenceEditScope");
+    const scope = ctx.queryInput(DeleteEventQuery).recurrenceEditScope;
     const now = app.now().toISOString();
     for (const target of scope === "SERIES" ? seriesOf(event) : [event]) {
       target.deletedAt = now;

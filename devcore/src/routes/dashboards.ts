@@ -1,8 +1,10 @@
 // The two dashboards, the widget catalogue, layouts and their widgets.
+import * as z from "zod";
+
 import type { App } from "../app.ts";
 import { hasPermission } from "../auth/permissions.ts";
 import type { Session } from "../auth/sessions.ts";
-import { AddWidgetRequest, DashboardScope, WidgetMoveInput, WidgetPatch, type DashboardLayoutStatus } from "../contract.ts";
+import { AddWidgetRequest, DashboardScope, WidgetMoveInput, WidgetPatch } from "../contract.ts";
 import { familyDashboard, personalDashboard, prepareDay } from "../domain/dashboards.ts";
 import { freePosition, layoutView, newWidget, publishedLayout, sameScope, widgetCatalog, WIDGET_KINDS } from "../domain/widgets.ts";
 import type { RequestContext } from "../http/context.ts";
@@ -11,6 +13,13 @@ import { data, list } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import type { StoredLayout, StoredWidget } from "../store/state.ts";
 import { newId } from "../time.ts";
+
+// The scope travels as two query values; the record is checked as a scope.
+const LayoutQuery = z.object({
+  scopeType: z.string().optional(),
+  userId: z.string().optional(),
+  status: z.enum(["PUBLISHED", "DRAFT"]).default("PUBLISHED"),
+});
 
 export function registerDashboardRoutes(router: Router, app: App): void {
   const zone = () => app.state.family?.timezone ?? "Europe/Berlin";
@@ -94,11 +103,9 @@ export function registerDashboardRoutes(router: Router, app: App): void {
 
   router.get("/dashboard-layouts", (ctx) => {
     const session = ctx.optionalSession();
-    const q = ctx.query;
-    const scope = scopeOf(q.get("scopeType") === "USER" ? { type: "USER", userId: q.get("userId") } : { type: q.get("scopeType") });
-    const status = (q.get("status") ?? "PUBLISHED") as DashboardLayoutStatus;
+    const { scopeType, userId, status } = ctx.queryInput(LayoutQuery);
+    const scope = scopeOf(scopeType === "USER" ? { type: "USER", userId } : { type: scopeType });
     if (status === "PUBLISHED") return view(published(scope));
-    if (status !== "DRAFT") throw new ApiError(400, "VALIDATION_ERROR", "status must be PUBLISHED or DRAFT");
     mayEdit(session, scope);
     const draft = draftOf(scope);
     if (!draft) throw notFound("Draft");

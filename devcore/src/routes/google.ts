@@ -3,6 +3,9 @@
 // made-up code, which the core accepts as Google's answer.
 import { randomBytes } from "node:crypto";
 
+import * as z from "zod";
+
+
 import type { App } from "../app.ts";
 import { CalendarInput, GoogleImportInput, type Calendar, type GoogleCalendarEntry } from "../contract.ts";
 import { newCalendar } from "../domain/calendars.ts";
@@ -24,6 +27,8 @@ interface SignIn {
 }
 
 const SIGN_IN_LIFETIME_MS = 10 * 60_000;
+const AuthUrlQuery = z.object({ redirectUri: z.string().optional(), accountId: z.string().optional() });
+const CallbackQuery = z.object({ state: z.string().optional(), code: z.string().optional(), error: z.string().optional() });
 
 function page(title: string, text: string): RawReply {
   const html = `<!doctype html><html lang="de"><meta charset="utf-8"><title>${title}</title><p>${text}</p></html>`;
@@ -59,14 +64,14 @@ export function registerGoogleRoutes(router: Router, app: App): void {
     externalAccountId: account.externalAccountId,
     displayName: account.displayName,
   });
-  const signInOf = (state: string | null) => {
-    const signIn = state === null ? undefined : signIns.get(state);
+  const signInOf = (state: string | undefined) => {
+    const signIn = state === undefined ? undefined : signIns.get(state);
     if (signIn && signIn.status === "PENDING" && signIn.expiresAt < app.now().getTime()) signIn.status = "EXPIRED";
     return signIn;
   };
   router.get("/calendar/google/auth-url", (ctx) => {
     const actor = manager(ctx);
-    const redirectUri = ctx.query.get("redirectUri") ?? "";
+    const { redirectUri = "", accountId } = ctx.queryInput(AuthUrlQuery);
     let target: URL;
     try {
       target = new URL(redirectUri);
@@ -76,14 +81,13 @@ export function registerGoogleRoutes(router: Router, app: App): void {
     if (target.protocol !== "http:" && target.protocol !== "https:") {
       throw new ApiError(400, "VALIDATION_ERROR", "redirectUri must use HTTP or HTTPS");
     }
-    const accountId = ctx.query.get("accountId");
-    if (accountId !== null && !app.state.calendarAccounts.some((account) => account.id === accountId)) throw notFound("Calendar account");
+    if (accountId !== undefined && !app.state.calendarAccounts.some((account) => account.id === accountId)) throw notFound("Calendar account");
     const state = randomBytes(16).toString("base64url");
     signIns.set(state, {
       status: "PENDING",
       redirectUri,
       accountId: null,
-      reconnectAccountId: accountId,
+      reconnectAccountId: accountId ?? null,
       actorId: actor.id,
       error: null,
       expiresAt: app.now().getTime() + SIGN_IN_LIFETIME_MS,
@@ -95,13 +99,14 @@ export function registerGoogleRoutes(router: Router, app: App): void {
 
   // Google's redirect lands here in the person's browser, without a session.
   router.get("/calendar/google/callback", (ctx) => {
-    const signIn = signInOf(ctx.query.get("state"));
+    const reply = ctx.queryInput(CallbackQuery);
+    const signIn = signInOf(reply.state);
     if (!signIn || signIn.status !== "PENDING") {
       return page("Tovena", "Diese Anmeldung ist unbekannt oder abgelaufen.");
     }
-    if (ctx.query.get("error") !== null || ctx.query.get("code") === null) {
+    if (reply.error !== undefined || reply.code === undefined) {
       signIn.status = "FAILED";
-      signIn.error = ctx.query.get("error") ?? "No code";
+      signIn.error = reply.error ?? "No code";
       return page("Tovena", "Die Google-Anmeldung ist fehlgeschlagen.");
     }
     const account = connectAccount(signIn.reconnectAccountId, signIn.actorId);
@@ -113,7 +118,7 @@ export function registerGoogleRoutes(router: Router, app: App): void {
 
   router.get("/calendar/google/callback-status", (ctx) => {
     manager(ctx);
-    const signIn = signInOf(ctx.query.get("state"));
+    const signIn = signInOf(ctx.queryInput(CallbackQuery).state);
     if (!signIn) return data({ status: "EXPIRED", account: null, error: "Unknown sign-in" });
     const account = app.state.calendarAccounts.find((candidate) => candidate.id === signIn.accountId);
     return data({ status: signIn.status, account: account ? connection(account) : null, error: signIn.error });

@@ -5,7 +5,6 @@ import { join } from "node:path";
 
 import type { App } from "../app.ts";
 import { AuditLogQuery, SystemLogEntry, SystemLogQuery, type AuditAction, type AuditActionGroup } from "../contract.ts";
-import { validationFailed } from "../http/errors.ts";
 import { page } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 
@@ -69,22 +68,7 @@ function slice<T>(items: T[], cursor: string | undefined, limit: number) {
 export function registerLogRoutes(router: Router, app: App): void {
   router.get("/system-logs", (ctx) => {
     ctx.userWith("admin.systemLogs");
-    const q = ctx.query;
-    const many = (key: string) => {
-      const values = q.getAll(key);
-      return values.length === 0 ? undefined : values.length === 1 ? values[0] : values;
-    };
-    const parsed = SystemLogQuery.safeParse({
-      component: many("component"),
-      severity: many("severity"),
-      query: q.get("query") ?? undefined,
-      from: q.get("from") ?? undefined,
-      to: q.get("to") ?? undefined,
-      limit: q.get("limit") ?? undefined,
-      cursor: q.get("cursor") ?? undefined,
-    });
-    if (!parsed.success) throw validationFailed(parsed.error);
-    const query = parsed.data;
+    const query = ctx.queryInput(SystemLogQuery);
     const components = query.component === undefined ? undefined : [query.component].flat();
     const severities = query.severity === undefined ? DEFAULT_SEVERITIES : [query.severity].flat();
     const text = query.query?.toLocaleLowerCase("de");
@@ -102,20 +86,7 @@ export function registerLogRoutes(router: Router, app: App): void {
 
   router.get("/audit-logs", (ctx) => {
     ctx.userWith("admin.audit");
-    const q = ctx.query;
-    const given = (key: string) => q.get(key) ?? undefined;
-    const parsed = AuditLogQuery.safeParse({
-      actorUserId: given("actorUserId"),
-      entityType: given("entityType"),
-      actionGroup: given("actionGroup"),
-      action: given("action"),
-      from: given("from"),
-      to: given("to"),
-      limit: given("limit"),
-      cursor: given("cursor"),
-    });
-    if (!parsed.success) throw validationFailed(parsed.error);
-    const query = parsed.data;
+    const query = ctx.queryInput(AuditLogQuery);
     // "SYSTEM" names the entries without a person.
     const actor = query.actorUserId === "SYSTEM" ? null : query.actorUserId;
     const entries = app.state.auditLogs

@@ -13,11 +13,16 @@ import {
 } from "../contract.ts";
 import { changedKeys, mayManagePerson, requireAdminRemains, requireGrantable } from "../domain/grants.ts";
 import { activeUsers, profileView, userView } from "../domain/people.ts";
+import { TimeZoneName } from "../http/checks.ts";
 import { conflict, forbidden, notFound } from "../http/errors.ts";
 import { data, list } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import type { StoredUser } from "../store/state.ts";
 import { newId } from "../time.ts";
+
+// Every date the family sees is computed in this zone: a name the runtime
+// does not know would break those pages for good.
+const FamilySetup = FamilySetupInput.extend({ timezone: TimeZoneName.default("Europe/Berlin") });
 
 // The first parent may do everything, stopping and restarting included.
 const FIRST_PARENT_PERMISSIONS: PermissionKey[] = ["admin", "admin.runtimeShutdown", "admin.runtimeRestart"];
@@ -27,7 +32,7 @@ export function registerPeopleRoutes(router: Router, app: App): void {
 
   router.post("/setup/family", (ctx) => {
     if (app.state.family) throw conflict("FAMILY_ALREADY_SET_UP", "The family has already been set up");
-    const input = ctx.input(FamilySetupInput);
+    const input = ctx.input(FamilySetup);
     const family = { id: newId("fam"), name: input.familyName, timezone: input.timezone, locale: input.locale };
     const parent: StoredUser = {
       id: newId("user"),
@@ -99,6 +104,8 @@ export function registerPeopleRoutes(router: Router, app: App): void {
   router.patch("/users/:userId", (ctx) => {
     const { user: actor } = ctx.session();
     const user = activeUser(ctx.param("userId"));
+    // Whether this person may be changed at all comes before what is changed.
+    requireSelfOr(actor, user.id, "admin.users.manage", "profile.pin.change");
     const input = ctx.input(UpdateUserInput);
     const { permissions, pin, ...presentation } = input;
     if (Object.keys(presentation).length > 0) {

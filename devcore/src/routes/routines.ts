@@ -1,14 +1,19 @@
 // Routine instances and routine templates.
+import * as z from "zod";
+
 import type { App } from "../app.ts";
 import { hasPermission, requireAnyPermission } from "../auth/permissions.ts";
 import { RoutineTemplateInput, RoutineVerificationInput, type RoutineTemplate } from "../contract.ts";
 import { ensureRoutines, routinesOfDay, routineView, statusAfterSteps } from "../domain/routines.ts";
 import type { RequestContext } from "../http/context.ts";
+import { CalendarDate } from "../http/checks.ts";
 import { conflict, forbidden, notFound } from "../http/errors.ts";
 import { data } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import { localDate, newId } from "../time.ts";
 import { titleRequired } from "./tasks.ts";
+
+const RoutineQuery = z.object({ date: CalendarDate.optional(), assigneeId: z.string().optional() });
 
 export function registerRoutineRoutes(router: Router, app: App): void {
   const zone = () => app.state.family?.timezone ?? "Europe/Berlin";
@@ -45,10 +50,10 @@ export function registerRoutineRoutes(router: Router, app: App): void {
   };
 
   router.get("/routines", (ctx) => {
-    const date = ctx.query.get("date") ?? localDate(app.now(), zone());
-    const assigneeId = ctx.query.get("assigneeId");
+    const query = ctx.queryInput(RoutineQuery);
+    const date = query.date ?? localDate(app.now(), zone());
     if (ensureRoutines(app.state, date, zone(), app.now())) app.store.touch();
-    const routines = routinesOfDay(app.state, date, zone()).filter((r) => assigneeId === null || r.assigneeId === assigneeId);
+    const routines = routinesOfDay(app.state, date, zone()).filter((r) => query.assigneeId === undefined || r.assigneeId === query.assigneeId);
     return data(routines.map(view));
   });
 

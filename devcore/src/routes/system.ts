@@ -3,9 +3,9 @@
 import type { App } from "../app.ts";
 import { hasPermission } from "../auth/permissions.ts";
 import { verifyPin } from "../auth/secrets.ts";
-import { SyncJobQuery, type HealthReport, type SyncJob } from "../contract.ts";
+import { integerOrText, SyncJobQuery, type HealthReport, type SyncJob } from "../contract.ts";
 import type { RequestContext } from "../http/context.ts";
-import { ApiError, validationFailed } from "../http/errors.ts";
+import { ApiError } from "../http/errors.ts";
 import { data } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import { writeShutdownRequest } from "../systemRequests.ts";
@@ -109,17 +109,7 @@ export function registerSystemRoutes(router: Router, app: App): void {
 
   router.get("/sync/jobs", (ctx) => {
     syncManager(ctx);
-    const q = ctx.query;
-    const given = (key: string) => q.get(key) ?? undefined;
-    const parsed = SyncJobQuery.safeParse({
-      status: given("status"),
-      provider: given("provider"),
-      entityType: given("entityType"),
-      operation: given("operation"),
-      limit: q.get("limit") === null ? undefined : Number(q.get("limit")),
-    });
-    if (!parsed.success) throw validationFailed(parsed.error);
-    const query = parsed.data;
+    const query = ctx.queryInput(SyncJobQuery.extend({ limit: integerOrText(1, 100).optional() }));
     const jobs = app.state.syncJobs
       .filter((job) => (query.status === undefined || job.status === query.status) && (query.operation === undefined || job.operation === query.operation))
       .filter((job) => (query.provider === undefined || job.provider === query.provider) && (query.entityType === undefined || job.entityType === query.entityType))

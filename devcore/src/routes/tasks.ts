@@ -1,8 +1,11 @@
 // Tasks and task templates.
+import * as z from "zod";
+
 import type { App } from "../app.ts";
 import { hasAnyPermission, hasPermission } from "../auth/permissions.ts";
-import { TaskInput, TaskPatch, TaskStatus, TaskTemplateInput, TaskVerificationInput } from "../contract.ts";
+import { TaskInput, TaskPatch, TaskStatus, TaskTemplateInput, TaskVerificationInput, Timestamp } from "../contract.ts";
 import { assigneesOf, creditStars, isAssignee, taskView, tasksOfDay, withdrawStars } from "../domain/tasks.ts";
+import { CalendarDate } from "../http/checks.ts";
 import type { RequestContext } from "../http/context.ts";
 import { ApiError, conflict, forbidden, notFound } from "../http/errors.ts";
 import { data } from "../http/reply.ts";
@@ -13,6 +16,13 @@ import { newId } from "../time.ts";
 /** A template is created with a title, though every key of its input record is optional. */
 export const titleRequired = () =>
   new ApiError(400, "VALIDATION_ERROR", "Request validation failed", [{ path: "title", message: "A new template needs a title" }]);
+
+const TaskQuery = z.object({
+  status: TaskStatus.optional(),
+  date: CalendarDate.optional(),
+  assigneeId: z.string().optional(),
+  visibleAt: Timestamp.optional(),
+});
 
 export function registerTaskRoutes(router: Router, app: App): void {
   const findTask = (ctx: RequestContext) => {
@@ -27,17 +37,13 @@ export function registerTaskRoutes(router: Router, app: App): void {
   };
 
   router.get("/tasks", (ctx) => {
-    const status = ctx.query.get("status");
-    if (status !== null && !TaskStatus.safeParse(status).success) throw new ApiError(400, "VALIDATION_ERROR", "Unknown status");
-    const date = ctx.query.get("date");
-    const assigneeId = ctx.query.get("assigneeId");
-    const visibleAt = ctx.query.get("visibleAt");
+    const { status, date, assigneeId, visibleAt } = ctx.queryInput(TaskQuery);
     const zone = app.state.family?.timezone ?? "Europe/Berlin";
-    const tasks = (date === null ? app.state.tasks : tasksOfDay(app.state, date, zone)).filter(
+    const tasks = (date === undefined ? app.state.tasks : tasksOfDay(app.state, date, zone)).filter(
       (task) =>
-        (status === null || task.status === status) &&
-        (assigneeId === null || isAssignee(task, assigneeId)) &&
-        (visibleAt === null || task.startsAt === null || Date.parse(task.startsAt) <= Date.parse(visibleAt)),
+        (status === undefined || task.status === status) &&
+        (assigneeId === undefined || isAssignee(task, assigneeId)) &&
+        (visibleAt === undefined || task.startsAt === null || Date.parse(task.startsAt) <= Date.parse(visibleAt)),
     );
     return data(tasks.map(taskView));
   });

@@ -1,4 +1,6 @@
 // Timetables: plans, versions, entries, suspensions, CSV import and export.
+import * as z from "zod";
+
 import type { App } from "../app.ts";
 import {
   TimetableCsvImportInput,
@@ -15,21 +17,20 @@ import {
   type TimetableVersion,
 } from "../contract.ts";
 import { detailOf, effectiveFor, entriesOf, parseTimetableCsv, summaryOf, timetableCsv, versionAt, versionsOf } from "../domain/timetables.ts";
+import { CalendarDate } from "../http/checks.ts";
 import type { RequestContext } from "../http/context.ts";
 import { ApiError, notFound, validationFailed } from "../http/errors.ts";
 import { data, list, RawReply } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import { addDays, localDate, newId } from "../time.ts";
 
-const DATE = /^\d{4}-\d{2}-\d{2}$/;
+const DayQuery = z.object({ date: CalendarDate.optional() });
+const TimetablesQuery = DayQuery.extend({ userId: z.string().min(1, "userId is required") });
+const ExportQuery = z.object({ versionId: z.string().optional() });
 
 export function registerTimetableRoutes(router: Router, app: App): void {
   const today = () => localDate(app.now(), app.state.family?.timezone ?? "Europe/Berlin");
-  const dateParam = (ctx: RequestContext) => {
-    const date = ctx.query.get("date");
-    if (date !== null && !DATE.test(date)) throw new ApiError(400, "VALIDATION_ERROR", "date must be YYYY-MM-DD");
-    return date ?? today();
-  };
+  const dayOf = (ctx: RequestContext) => ctx.queryInput(DayQuery).date ?? today();
   const editor = (ctx: RequestContext) => ctx.userWith("timetable.edit", "admin.timetables");
   const findTimetable = (id: string) => {
     const timetable = app.state.timetables.find((candidate) => candidate.id === id);
@@ -82,10 +83,9 @@ export function registerTimetableRoutes(router: Router, app: App): void {
   };
 
   router.get("/timetables", (ctx) => {
-    const userId = ctx.query.get("userId");
-    if (!userId) throw new ApiError(400, "VALIDATION_ERROR", "userId is required");
-    const date = dateParam(ctx);
-    return list(app.state.timetables.filter((t) => t.personId === userId).map((t) => summaryOf(app.state, t, date)));
+    const query = ctx.queryInput(TimetablesQuery);
+    const date = query.date ?? today();
+    return list(app.state.timetables.filter((t) => t.personId === query.userId).map((t) => summaryOf(app.state, t, date)));
   });
 
   router.get("/timetables/suggestions", (ctx) => {
@@ -145,7 +145,7 @@ export function registerTimetableRoutes(router: Router, app: App): void {
 
   router.get("/timetables/:timetableId", (ctx) => {
     ctx.optionalSession();
-    return data(detailOf(app.state, findTimetable(ctx.param("timetableId")), dateParam(ctx)));
+    return data(detailOf(app.state, findTimetable(ctx.param("timetableId")), dayOf(ctx)));
   });
 
   router.patch("/timetables/:timetableId", (ctx) => {
@@ -266,7 +266,7 @@ export function registerTimetableRoutes(router: Router, app: App): void {
   router.get("/users/:userId/timetable", (ctx) => {
     ctx.optionalSession();
     const user = app.user(ctx.param("userId"));
-    return data(effectiveFor(app.state, user.id, dateParam(ctx)));
+    return data(effectiveFor(app.state, user.id, dayOf(ctx)));
   });
 
   router.post("/timetables/:timetableId/suspensions", (ctx) => {
@@ -290,8 +290,8 @@ export function registerTimetableRoutes(router: Router, app: App): void {
   router.get("/timetables/:timetableId/export.csv", (ctx) => {
     ctx.session();
     const timetable = findTimetable(ctx.param("timetableId"));
-    const versionId = ctx.query.get("versionId");
-    const version = versionId === null ? versionAt(app.state, timetable.id, today()) : findVersion(versionId);
+    const { versionId } = ctx.queryInput(ExportQuery);
+    const version = versionId === undefined ? versionAt(app.state, timetable.id, today()) : findVersion(versionId);
     if (!version || version.timetableId !== timetable.id) throw notFound("Timetable version");
     return new RawReply(200, "text/csv; charset=utf-8", timetableCsv(entriesOf(app.state, version.id)), {
       "content-disposition": 'attachment; filename="stundenplan.csv"',

@@ -1,5 +1,7 @@
 // Vision settings, presence status and face identities. No camera is
 // attached to the stand-in core: enrolment takes the samples it is sent.
+import * as z from "zod";
+
 import type { App } from "../app.ts";
 import { requireAnyPermission, requireSelfOr } from "../auth/permissions.ts";
 import {
@@ -24,6 +26,7 @@ const ENROLLMENT_LIFETIME_MS = 10 * 60_000;
 const DEFAULT_THRESHOLD = 0.6;
 // The turn asked of the person after each accepted sample.
 const POSES = ["FRONTAL", "LEFT", "RIGHT"] as const;
+const PersonQuery = z.object({ userId: z.string().optional() });
 
 export function registerVisionRoutes(router: Router, app: App): void {
   const hardware = (ctx: RequestContext) => ctx.userWith("admin.hardware");
@@ -70,10 +73,10 @@ export function registerVisionRoutes(router: Router, app: App): void {
 
   router.get("/vision/face-identities", (ctx) => {
     const { user } = ctx.session();
-    const userId = ctx.query.get("userId");
-    if (userId === null) requireAnyPermission(user, "profile.manage", "admin.users.manage", "admin.hardware");
+    const { userId } = ctx.queryInput(PersonQuery);
+    if (userId === undefined) requireAnyPermission(user, "profile.manage", "admin.users.manage", "admin.hardware");
     else forPerson(user, userId);
-    return data(app.state.faceIdentities.filter((identity) => userId === null || identity.userId === userId));
+    return data(app.state.faceIdentities.filter((identity) => userId === undefined || identity.userId === userId));
   });
 
   router.post("/vision/enrollments", (ctx) => {

@@ -1,8 +1,11 @@
 // Weather locations, the regions of the advice widget, and football.
+import * as z from "zod";
+
 import type { App } from "../app.ts";
 import { FootballRefreshInput, type PollenRegion, type WarningRegion, type WeatherLocation } from "../contract.ts";
 import { footballDay } from "../domain/weather.ts";
-import { ApiError, notFound } from "../http/errors.ts";
+import { CalendarDate } from "../http/checks.ts";
+import { notFound } from "../http/errors.ts";
 import { data, list } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import { localDate } from "../time.ts";
@@ -31,14 +34,15 @@ const WARNING_REGIONS: WarningRegion[] = [
   { ars: "091620000000", name: "München", state: "Bayern" },
 ];
 
-const DATE = /^\d{4}-\d{2}-\d{2}$/;
+const SearchQuery = z.object({ q: z.string().optional() });
+const DayQuery = z.object({ date: CalendarDate.optional() });
 const matches = (text: string, query: string) => text.toLocaleLowerCase("de").includes(query.trim().toLocaleLowerCase("de"));
 
 export function registerWeatherRoutes(router: Router, app: App): void {
   const zone = () => app.state.family?.timezone ?? "Europe/Berlin";
 
   router.get("/weather/locations/search", (ctx) => {
-    const query = ctx.query.get("q") ?? "";
+    const query = ctx.queryInput(SearchQuery).q ?? "";
     const at = app.now().toISOString();
     const found: WeatherLocation[] = query.trim() === "" ? [] : PLACES.filter((place) => matches(place.label, query)).map((place) => ({
       id: `place-${place.label.toLowerCase().replace(/[^a-z]+/g, "-")}`,
@@ -64,18 +68,17 @@ export function registerWeatherRoutes(router: Router, app: App): void {
   router.get("/weather/pollen-regions", () => list(POLLEN_REGIONS));
 
   router.get("/weather/warning-regions/search", (ctx) => {
-    const query = ctx.query.get("q") ?? "";
+    const query = ctx.queryInput(SearchQuery).q ?? "";
     return list(query.trim() === "" ? [] : WARNING_REGIONS.filter((region) => matches(region.name, query)));
   });
 
   router.get("/football/matches", (ctx) => {
-    const date = ctx.query.get("date") ?? localDate(app.now(), zone());
-    if (!DATE.test(date)) throw new ApiError(400, "VALIDATION_ERROR", "date must be YYYY-MM-DD");
+    const date = ctx.queryInput(DayQuery).date ?? localDate(app.now(), zone());
     return data(footballDay(date, app.now(), zone()));
   });
 
   router.post("/football/matches/refresh", (ctx) => {
-    const { date } = ctx.input(FootballRefreshInput);
+    const { date } = ctx.input(FootballRefreshInput.extend({ date: CalendarDate }));
     return data(footballDay(date, app.now(), zone()));
   });
 }
