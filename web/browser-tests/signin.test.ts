@@ -1,4 +1,4 @@
-import type { Page } from "playwright-core";
+import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
 
@@ -98,5 +98,45 @@ describe("sign-in", () => {
 
     await expect.poll(() => page.getByTestId("account-login-badge").getAttribute("title")).toBe("Anna angemeldet");
     expect(await page.getByTestId("account-badge-scope").textContent()).toBe("Elternteil");
+  });
+});
+
+// On the kiosk's screen and on the smallest it allows, the dialog is taller
+// than the window: its head and its button must both be reachable, and the
+// dialog must be leavable without signing in.
+describe.each([
+  { width: 960, height: 640 },
+  { width: 1280, height: 800 },
+])("sign-in dialog at $width×$height", (viewport) => {
+  const browser = useBrowserPage({ viewport });
+
+  const withinWindow = async (locator: Locator) => {
+    const box = await locator.boundingBox();
+    return box !== null && box.y >= 0 && box.y + box.height <= viewport.height;
+  };
+
+  it("shows its title and close button, scrolls to Entsperren, and closes with the button and with Escape", async () => {
+    const { page } = browser;
+    await browser.open("/calendar");
+    await page.getByTestId("login-button").click();
+    const title = page.getByRole("heading", { name: "Anmelden" });
+    const close = page.getByTestId("parent-auth-cancel-button");
+    const unlock = page.getByTestId("parent-unlock-button");
+    await title.waitFor();
+    expect(await withinWindow(title)).toBe(true);
+    expect(await withinWindow(close)).toBe(true);
+
+    await unlock.scrollIntoViewIfNeeded();
+    expect(await withinWindow(unlock)).toBe(true);
+    await close.scrollIntoViewIfNeeded();
+    expect(await withinWindow(close)).toBe(true);
+    await close.click();
+    await expect.poll(() => page.getByTestId("parent-auth-modal").count()).toBe(0);
+
+    await page.getByTestId("login-button").click();
+    await title.waitFor();
+    await page.keyboard.press("Escape");
+    await expect.poll(() => page.getByTestId("parent-auth-modal").count()).toBe(0);
+    expect(await page.getByTestId("login-button").isVisible()).toBe(true);
   });
 });

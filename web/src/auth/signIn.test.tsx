@@ -47,6 +47,19 @@ describe("requestAuth", () => {
     expect(screen.getByText("Für Lena ist keine PIN nötig – einfach anmelden.")).toBeTruthy();
   });
 
+  it.each([
+    ["its close button", () => press("parent-auth-cancel-button")],
+    ["Escape", () => fireEvent.keyDown(document, { key: "Escape" })],
+    ["a press beside the card", () => fireEvent.mouseDown(screen.getByTestId("parent-auth-modal"))],
+  ])("is left unsigned through %s", async (_way, close) => {
+    installFakeCore();
+    const { outcome } = await openDialog();
+    expect(screen.getByRole("dialog", { name: "Anmelden" })).toBeTruthy();
+    close();
+    await expect(outcome).resolves.toBe(false);
+    expect(screen.queryByTestId("parent-auth-modal")).toBeNull();
+  });
+
   it("gives every request made while the dialog is open the same outcome", async () => {
     installFakeCore();
     const { outcome: first } = await openDialog();
