@@ -1,15 +1,11 @@
 import type { User } from "../../contract";
+import { AvatarView } from "../avatar/AvatarView";
 
 /** A person's picture in the people list. */
-export function PersonAvatar({ user }: { user: Pick<User, "id" | "displayName" | "color" | "avatar"> }) {
+export function PersonAvatar({ user }: { user: Pick<User, "id" | "avatar"> }) {
   return (
-    <span
-      data-testid={`person-avatar-${user.id}`}
-      aria-hidden="true"
-      style={{ backgroundColor: user.color ?? "#2563eb" }}
-      className="flex size-14 shrink-0 items-center justify-center rounded-full text-xl font-bold text-white"
-    >
-      {user.displayName.slice(0, 1).toUpperCase()}
+    <span data-testid={`person-avatar-${user.id}`} aria-hidden="true" className="block size-16 shrink-0">
+      <AvatarView value={user.avatar} uid={`person-${user.id}`} />
     </span>
   );
 }

@@ -20,13 +20,23 @@ beforeAll(() => {
 });
 
 const anna = { ...sampleUser(), id: "user-anna", displayName: "Anna", permissions: ["admin"] };
-const ben = { ...sampleUser(), id: "user-ben", displayName: "Ben", role: "CHILD", permissions: ["task.complete"], pinConfigured: false };
+const ben = {
+  ...sampleUser(),
+  id: "user-ben",
+  displayName: "Ben",
+  role: "CHILD",
+  avatar: "rocket",
+  color: null,
+  permissions: ["task.complete"],
+  pinConfigured: false,
+};
 
 function renderEditor(path: string, own: PermissionKey[] = ["admin"]) {
   let benPin = false;
   const core = installFakeCore(({ method, url }) => {
     const path = new URL(url).pathname.replace("/api/v1", "");
     if (method === "GET" && path === "/users") return { body: { data: [anna, { ...ben, pinConfigured: benPin }] } };
+    if (method === "PATCH" && path === "/users/user-ben") return { body: { data: ben } };
     if (method === "PATCH" && path === "/users/user-ben/pin") {
       benPin = true;
       return { body: { data: { ...ben, pinConfigured: true } } };
@@ -68,6 +78,23 @@ describe("person editor", { timeout: 20_000 }, () => {
     expect(nameInput().value).toBe("Benjamin");
     expect(box("nfc.manage").checked).toBe(true);
     expect((screen.getByTestId("profile-pin-input") as HTMLInputElement).value).toBe("");
+  });
+
+  it("stores a preset avatar as a code after one change, and a colour left alone as null", async () => {
+    const core = renderEditor("/parents/people/user-ben/edit");
+    await waitFor(() => expect(nameInput().value).toBe("Ben"), PATIENT);
+    fireEvent.click(screen.getByRole("button", { name: "Dashboard Design" }));
+    expect(screen.getByRole("button", { name: "Akzentfarbe #2563eb" }).getAttribute("aria-pressed")).toBe("true");
+    fireEvent.click(screen.getByRole("button", { name: "Avatar" }));
+    expect(screen.getByText("Hallo, Ben")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Haarfarbe Red" }));
+    expect(screen.getByRole("button", { name: "Haarfarbe Red" }).getAttribute("aria-pressed")).toBe("true");
+    fireEvent.click(screen.getByTestId("person-save-button"));
+
+    await waitFor(() => expect(core.requests.some((r) => r.method === "PATCH")).toBe(true), PATIENT);
+    const body = core.requests.find((r) => r.method === "PATCH")?.body as { avatar: string; color: string | null };
+    expect(body.avatar).toMatch(/^[0-9a-zA-Z]{15}$/);
+    expect(body.color).toBeNull();
   });
 
   it("locks the last admin's admin right", async () => {

@@ -12,6 +12,7 @@ import {
   THEME_CHOICES,
   type AppearanceValue,
 } from "./appearance";
+import { AvatarPanel } from "./AvatarPanel";
 import { ColorChoice } from "./ColorChoice";
 
 export interface PresentationEditorProps {
@@ -58,15 +59,16 @@ function DashboardDesign({ value, onChange }: Pick<PresentationEditorProps, "val
 }
 
 export function PresentationEditor({ displayName, value, onChange, showPresentation = true, accessCredentials }: PresentationEditorProps) {
-  void displayName;
   const items: AccordionItem[] = [];
   if (showPresentation) {
+    items.push({ id: "avatar", title: "Avatar", content: <AvatarPanel displayName={displayName} value={value} onChange={onChange} /> });
     items.push({ id: "design", title: "Dashboard Design", content: <DashboardDesign value={value} onChange={onChange} /> });
   }
   if (accessCredentials) items.push({ id: "access", title: "Zugangsdaten", content: accessCredentials });
   return (
     <section aria-label="Darstellung">
-      <Accordion items={items} />
+      {/* An opened item scrolls to the top, where it must clear the account badge. */}
+      <Accordion items={items} itemClassName="scroll-mt-28" />
     </section>
   );
 }
