@@ -61,7 +61,7 @@ describe("people administration", () => {
     });
 
     // Deleting takes the person off the list at once.
-    const omaRow = page.locator('[data-testid^="person-row-"]', { hasText: "Oma" });
+    const omaRow = page.locator('[data-testid^="person-row-"]').filter({ has: page.getByText("Oma", { exact: true }) });
     const omaId = (await omaRow.getAttribute("data-testid"))!.replace("person-row-", "");
     await page.getByTestId(`person-delete-${omaId}`).click();
     await expect.poll(() => rowNames(page).then((rows) => rows.length)).toBe(4);
