@@ -1,6 +1,9 @@
 // The supervisor's start-up, checked from outside on the real binary.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,30 @@ TEST(Startup, HostileReadyFileIsAnErrorBeforeTheTimeOut) {
     EXPECT_EQ(run.wait_exit(std::chrono::seconds(60)), 1) << c.name;
     EXPECT_TRUE(run.stderr_text().starts_with(c.message)) << c.name << ": " << run.stderr_text();
   }
+}
+
+TEST(Startup, HealthCheckThatNeverAnswersEndsWithTheStartUpTimeOut) {
+  // A port that takes connections but never replies.
+  UniqueFd listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener.get(), 8), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length);
+  const auto port = std::to_string(ntohs(address.sin_port));
+
+  SupervisorProcess run("silent-health");
+  testing::write_text(run.root() / "ready-content", R"({"pid":1,"httpUrl":"http://127.0.0.1:)" + port +
+                                                        R"(","wsUrl":"ws://127.0.0.1:)" + port + R"(","port":)" + port + "}");
+  run.env()["TOVENA_CORE_COMMAND"] =
+      run.script("core.sh", "cp ready-content ready.tmp && mv ready.tmp \"$TOVENA_CORE_READY_FILE\"\nexec sleep 600");
+  run.env()["TOVENA_CORE_STARTUP_TIMEOUT_SECONDS"] = "2";
+  run.start();
+  // Well before the HTTP client's own 30 seconds.
+  EXPECT_EQ(run.wait_exit(std::chrono::seconds(12)), 1);
+  EXPECT_TRUE(run.stderr_text().starts_with("tovena-supervisor failed: ")) << run.stderr_text();
 }
 
 }  // namespace
