@@ -37,8 +37,8 @@ namespace {
 // Builds the value from the parser's events with an explicit stack of open
 // containers, so neither building nor the checks recurse; nesting is capped
 // because writing and copying a value do recurse. A key is appended to its
-// object after one lookup in the object's own key set, which keeps objects
-// with very many keys linear (the ordered object's own insert scans it).
+// ordered object after one lookup in a key set of its own, which keeps
+// objects with very many keys linear (the ordered object's insert scans it).
 template <class J>
 class BoundedBuilder {
  public:
@@ -64,18 +64,19 @@ class BoundedBuilder {
   bool end_array() { return close(); }
 
   bool key(string_t& name) {
-    auto& names = keys_.back();
-    if (!names.insert(name).second) {
-      if (refuse_duplicates_) return refuse("duplicate field `" + name + "`");
-      slot_ = &(*open_.back())[name];  // a later value replaces the earlier one
-      return true;
-    }
     auto& object = open_.back()->template get_ref<typename J::object_t&>();
     if constexpr (std::is_same_v<J, OrderedJson>) {
+      if (!keys_.back().insert(name).second) {
+        if (refuse_duplicates_) return refuse("duplicate field `" + name + "`");
+        slot_ = &object.find(name)->second;  // a later value replaces the earlier one
+        return true;
+      }
       object.emplace_back(name, nullptr);
       slot_ = &object.back().second;
     } else {
-      slot_ = &object.emplace(name, nullptr).first->second;
+      auto [member, inserted] = object.emplace(name, nullptr);
+      if (!inserted && refuse_duplicates_) return refuse("duplicate field `" + name + "`");
+      slot_ = &member->second;  // a later value replaces the earlier one
     }
     return true;
   }
