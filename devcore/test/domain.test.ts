@@ -110,8 +110,28 @@ describe("timetable CSV", () => {
     entries[0] = { ...entries[0], note: 'Heft "blau", Seite 3' };
     const preview = parseTimetableCsv(timetableCsv(entries));
     expect(preview.errors).toEqual([]);
-    expect(preview.entries.map(({ position, ...entry }) => entry)).toEqual(
-      entries.map(({ id, timetableVersionId, position, ...entry }) => entry),
+    // The same grid: every entry comes back in its row, the file being written in row order.
+    const days = ["MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"];
+    const byRow = <T extends { position: number; weekday: string | null }>(list: T[]) =>
+      [...list].sort((a, b) => a.position - b.position || days.indexOf(a.weekday ?? "") - days.indexOf(b.weekday ?? ""));
+    expect(byRow(preview.entries)).toEqual(byRow(entries.map(({ id, timetableVersionId, ...entry }) => entry)));
+  });
+
+  it.each([
+    ["commas", "weekday,period,start_time,end_time,subject,room,teacher,note\nMONDAY,1,08:00,08:45,Mathe,,,\nTUESDAY,1,08:00,08:45,Deutsch,,,\n"],
+    ["semicolons and quotes", 'weekday;period;start_time;end_time;subject;room;teacher;note\nMontag;1;08:00;08:45;"Mathe; Geometrie";;;\nDienstag;1;08:00;08:45;Deutsch;;;\n'],
+  ])("gives lessons of one period on different days one row (%s)", (_name, csv) => {
+    const preview = parseTimetableCsv(csv);
+    expect(preview.errors).toEqual([]);
+    expect(preview.entries.map((entry) => [entry.weekday, entry.position])).toEqual([["MONDAY", 0], ["TUESDAY", 0]]);
+    expect(preview.summary).toEqual({ entryCount: 2, dayCount: 2, subjectCount: 2 });
+  });
+
+  it("orders rows by start time, keeps a break after the lesson it follows and reports an unknown weekday", () => {
+    const preview = parseTimetableCsv(
+      "weekday,period,start_time,end_time,subject\nMONDAY,2,08:50,09:35,B\nMONDAY,,,,Pause\nTUESDAY,1,08:00,08:45,A\nfunday,1,08:00,08:45,X\n",
     );
+    expect(preview.entries.map((entry) => [entry.subject, entry.position])).toEqual([["B", 1], ["Pause", 2], ["A", 0]]);
+    expect(preview.errors).toEqual(['Line 5: unknown weekday "funday"']);
   });
 });

@@ -10,6 +10,8 @@ import type {
   TimetableSummary,
   TimetableVersion,
 } from "../contract.ts";
+import { parse } from "csv-parse/sync";
+
 import type { State } from "../store/state.ts";
 
 const WEEKDAY_ORDER: SchoolWeekday[] = ["MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"];
@@ -93,78 +95,88 @@ const WEEKDAY_NAMES: Record<string, SchoolWeekday> = {
   saturday: "SATURDAY", sat: "SATURDAY", samstag: "SATURDAY", sa: "SATURDAY",
 };
 
-/** One CSV line: fields split at the separator, double quotes honoured. */
-function splitLine(line: string, separator: string): string[] {
-  const fields: string[] = [];
-  let field = "";
-  let quoted = false;
-  for (let i = 0; i < line.length; i++) {
-    const char = line[i];
-    if (quoted) {
-      if (char === '"' && line[i + 1] === '"') {
-        field += '"';
-        i++;
-      } else if (char === '"') quoted = false;
-      else field += char;
-    } else if (char === '"') quoted = true;
-    else if (char === separator) {
-      fields.push(field);
-      field = "";
-    } else field += char;
-  }
-  fields.push(field);
-  return fields.map((value) => value.trim());
+/** The CSV records: comma or semicolon separated (whichever the first line uses), double quotes honoured. */
+function csvRecords(csv: string): Array<{ fields: string[]; line: number }> {
+  const firstLine = csv.split(/\r?\n/, 1)[0] ?? "";
+  const delimiter = !firstLine.includes(",") && firstLine.includes(";") ? ";" : ",";
+  const records = parse(csv.replace(/^\uFEFF/, ""), {
+    delimiter,
+    relax_column_count: true,
+    skip_empty_lines: true,
+    trim: true,
+    info: true,
+  }) as unknown as Array<{ record: string[]; info: { lines: number } }>;
+  return records
+    .map(({ record, info }) => ({ fields: record, line: info.lines }))
+    .filter(({ fields }) => fields.some((field) => field !== ""));
 }
 
 export function parseTimetableCsv(csv: string): TimetableCsvPreview {
-  const lines = csv.split(/\r?\n/).map((line, index) => ({ line, number: index + 1 })).filter(({ line }) => line.trim() !== "");
-  const separator = lines[0] && !lines[0].line.includes(",") && lines[0].line.includes(";") ? ";" : ",";
-  if (lines[0] && splitLine(lines[0].line, separator)[0].toLowerCase() === "weekday") lines.shift();
   const errors: string[] = [];
+  let records: Array<{ fields: string[]; line: number }>;
+  try {
+    records = csvRecords(csv);
+  } catch (error) {
+    return { entries: [], summary: { entryCount: 0, dayCount: 0, subjectCount: 0 }, warnings: [], errors: [`The CSV text cannot be read: ${(error as Error).message}`] };
+  }
+  if (records[0] && records[0].fields[0]?.toLowerCase() === "weekday") records.shift();
   const warnings: string[] = [];
-  const entries: TimetableCsvPreview["entries"] = [];
+  type Parsed = Omit<TimetableCsvPreview["entries"][number], "position">;
+  const parsed: Array<{ entry: Parsed; row: string }> = [];
   const seen = new Set<string>();
   const time = (value: string) => (value === "" ? null : /^\d{2}:\d{2}$/.test(value) ? value : undefined);
-  for (const { line, number } of lines) {
-    const [weekdayText = "", periodText = "", start = "", end = "", subject = "", room = "", teacher = "", note = ""] = splitLine(line, separator);
-    const weekday = WEEKDAY_NAMES[weekdayText.toLowerCase()];
+  for (const { fields, line } of records) {
+    const [weekdayText = "", periodText = "", start = "", end = "", subject = "", room = "", teacher = "", note = ""] = fields;
     const isBreak = subject.toLowerCase() === "pause";
+    // A break spans its whole row, so it may name no day.
+    const weekday = weekdayText === "" && isBreak ? null : WEEKDAY_NAMES[weekdayText.toLowerCase()];
     const period = periodText === "" ? null : Number(periodText);
     const startTime = time(start);
     const endTime = time(end);
     const problems: string[] = [];
-    if (!weekday) problems.push(`unknown weekday "${weekdayText}"`);
+    if (weekday === undefined) problems.push(`unknown weekday "${weekdayText}"`);
     if (period !== null && !(Number.isInteger(period) && period >= 1)) problems.push(`period "${periodText}" is not a number from 1 up`);
     if (startTime === undefined || endTime === undefined) problems.push("times must be written as HH:MM");
     if (!isBreak && (startTime === null || endTime === null)) problems.push("a lesson needs a start and an end time");
     if (subject === "") problems.push("the subject is missing");
     if (problems.length > 0) {
-      errors.push(`Line ${number}: ${problems.join("; ")}`);
+      errors.push(`Line ${line}: ${problems.join("; ")}`);
       continue;
     }
-    const key = `${weekday}/${period ?? start}`;
-    if (seen.has(key)) warnings.push(`Line ${number}: a second entry for ${weekday} ${period ?? start}`);
-    seen.add(key);
-    entries.push({
-      entryType: isBreak ? "BREAK" : "LESSON",
-      weekday,
-      periodNumber: period,
-      startTime: startTime ?? null,
-      endTime: endTime ?? null,
-      subject,
-      room: room || null,
-      teacher: teacher || null,
-      note: note || null,
-      position: entries.length,
+    const day = weekday ?? "";
+    const key = `${day}/${period ?? start}`;
+    if (!isBreak && seen.has(key)) warnings.push(`Line ${line}: a second entry for ${day} ${period ?? start}`);
+    if (!isBreak) seen.add(key);
+    parsed.push({
+      entry: {
+        entryType: isBreak ? "BREAK" : "LESSON",
+        weekday: weekday ?? null,
+        periodNumber: period,
+        startTime: startTime ?? null,
+        endTime: endTime ?? null,
+        subject,
+        room: room || null,
+        teacher: teacher || null,
+        note: note || null,
+      },
+      // Lessons of one period and times share a row across the days, and so do breaks of the same times;
+      // a break without times is a row of its own.
+      row: isBreak
+        ? startTime || endTime
+          ? `break/${startTime}/${endTime}`
+          : `break/line-${line}`
+        : `lesson/${period ?? ""}/${startTime}/${endTime}`,
     });
   }
-  if (lines.length === 0) errors.push("The CSV text holds no entries");
+  if (records.length === 0) errors.push("The CSV text holds no entries");
+  const positions = rowPositions(parsed.map(({ entry, row }) => ({ row, startTime: entry.entryType === "LESSON" ? (entry.startTime ?? null) : null })));
+  const entries = parsed.map(({ entry, row }) => ({ ...entry, position: positions.get(row) ?? 0 }));
   const lessons = entries.filter((entry) => entry.entryType === "LESSON");
   return {
     entries,
     summary: {
       entryCount: entries.length,
-      dayCount: new Set(entries.map((entry) => entry.weekday)).size,
+      dayCount: new Set(entries.flatMap((entry) => (entry.weekday ? [entry.weekday] : []))).size,
       subjectCount: new Set(lessons.map((entry) => entry.subject)).size,
     },
     warnings,
@@ -172,13 +184,35 @@ export function parseTimetableCsv(csv: string): TimetableCsvPreview {
   };
 }
 
+/**
+ * Row order: lesson rows by start time (then by first appearance), each
+ * break row staying after the lesson row it follows in the text.
+ */
+function rowPositions(lines: Array<{ row: string; startTime: string | null }>): Map<string, number> {
+  const groups: Array<{ start: string; order: number; rows: string[] }> = [{ start: "", order: -1, rows: [] }];
+  const known = new Set<string>();
+  for (const { row, startTime } of lines) {
+    if (known.has(row)) continue;
+    known.add(row);
+    if (row.startsWith("break/")) groups[groups.length - 1].rows.push(row);
+    else groups.push({ start: startTime ?? "", order: groups.length, rows: [row] });
+  }
+  const [leading, ...lessonGroups] = groups;
+  lessonGroups.sort((a, b) => a.start.localeCompare(b.start) || a.order - b.order);
+  const ordered = [...leading.rows, ...lessonGroups.flatMap((group) => group.rows)];
+  return new Map(ordered.map((row, position) => [row, position]));
+}
+
 function csvField(value: string | number | null): string {
   const text = value === null ? "" : String(value);
   return /[",;\r\n]/.test(text) ? `"${text.replace(/"/g, '""')}"` : text;
 }
 
+/** In row order, and within a row by weekday, so that an import of the file gives the same grid. */
 export function timetableCsv(entries: TimetableEntry[]): string {
-  const rows = entries.map((entry) =>
+  const day = (entry: TimetableEntry) => (entry.weekday ? WEEKDAY_ORDER.indexOf(entry.weekday) : -1);
+  const ordered = [...entries].sort((a, b) => a.position - b.position || day(a) - day(b));
+  const rows = ordered.map((entry) =>
     [entry.weekday, entry.periodNumber, entry.startTime, entry.endTime, entry.subject, entry.room, entry.teacher, entry.note]
       .map(csvField)
       .join(","),

@@ -2,6 +2,7 @@
 import * as z from "zod";
 
 import type { App } from "../app.ts";
+import { hasPermission } from "../auth/permissions.ts";
 import {
   TimetableCsvImportInput,
   TimetableEntryInput,
@@ -19,7 +20,7 @@ import {
 import { detailOf, effectiveFor, entriesOf, parseTimetableCsv, summaryOf, timetableCsv, versionAt, versionsOf } from "../domain/timetables.ts";
 import { CalendarDate } from "../http/checks.ts";
 import type { RequestContext } from "../http/context.ts";
-import { ApiError, notFound, validationFailed } from "../http/errors.ts";
+import { ApiError, forbidden, notFound, unauthorized, validationFailed } from "../http/errors.ts";
 import { data, list, RawReply } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import { addDays, localDate, newId } from "../time.ts";
@@ -46,6 +47,26 @@ export function registerTimetableRoutes(router: Router, app: App): void {
     const entry = app.state.timetableEntries.find((candidate) => candidate.id === ctx.param("entryId"));
     if (!entry) throw notFound("Timetable entry");
     return entry;
+  };
+  /**
+   * Who may write an entry of a version: an "admin.timetables" holder, or
+   * the plan's own person holding "timetable.edit". So that a child can
+   * correct its plan at the kiosk without signing in, a write without a
+   * session that grants it is accepted only for today's version of an active
+   * plan whose person holds "timetable.edit"; it is recorded without an actor.
+   */
+  const entryWriter = (ctx: RequestContext, version: TimetableVersion) => {
+    const timetable = findTimetable(version.timetableId);
+    const session = ctx.optionalSession();
+    if (session) {
+      const { user } = session;
+      if (hasPermission(user, "admin.timetables")) return user;
+      if (user.id === timetable.personId && hasPermission(user, "timetable.edit")) return user;
+    }
+    const person = app.state.users.find((candidate) => candidate.id === timetable.personId);
+    const todays = versionAt(app.state, timetable.id, today());
+    if (timetable.active && person?.active && hasPermission(person, "timetable.edit") && todays?.id === version.id) return null;
+    throw session ? forbidden("Missing permission: admin.timetables") : unauthorized();
   };
   const touched = (ctx: RequestContext, timetableId: string) => {
     const timetable = findTimetable(timetableId);
@@ -158,14 +179,12 @@ export function registerTimetableRoutes(router: Router, app: App): void {
     return data(timetable);
   });
 
+  // A deleted plan leaves daily use but is kept, inactive, so that it can be reactivated.
   router.delete("/timetables/:timetableId", (ctx) => {
     const actor = editor(ctx);
     const timetable = findTimetable(ctx.param("timetableId"));
-    const versionIds = new Set(versionsOf(app.state, timetable.id).map((v) => v.id));
-    app.state.timetableEntries = app.state.timetableEntries.filter((e) => !versionIds.has(e.timetableVersionId));
-    app.state.timetableVersions = app.state.timetableVersions.filter((v) => !versionIds.has(v.id));
-    app.state.timetableSuspensions = app.state.timetableSuspensions.filter((s) => s.timetableId !== timetable.id);
-    app.state.timetables = app.state.timetables.filter((t) => t.id !== timetable.id);
+    timetable.active = false;
+    timetable.updatedAt = app.now().toISOString();
     app.audit(actor, "TIMETABLE_UPDATED", "TIMETABLE", timetable.id, { deleted: true });
     ctx.emit("timetable.deleted", { timetableId: timetable.id });
     return data({ id: timetable.id, deleted: true });
@@ -217,8 +236,8 @@ export function registerTimetableRoutes(router: Router, app: App): void {
   });
 
   router.post("/timetable-versions/:versionId/entries", (ctx) => {
-    const actor = editor(ctx);
     const version = findVersion(ctx.param("versionId"));
+    const actor = entryWriter(ctx, version);
     const input = ctx.input(TimetableEntryInput);
     const entry: TimetableEntry = {
       id: newId("tte"),
@@ -241,8 +260,8 @@ export function registerTimetableRoutes(router: Router, app: App): void {
   });
 
   router.patch("/timetable-entries/:entryId", (ctx) => {
-    const actor = editor(ctx);
     const entry = findEntry(ctx);
+    const actor = entryWriter(ctx, findVersion(entry.timetableVersionId));
     const patch = ctx.input(TimetableEntryPatch);
     const changed = { ...entry, ...patch };
     // The lesson rule holds for the entry as it will be, not only for the change.
@@ -255,8 +274,8 @@ export function registerTimetableRoutes(router: Router, app: App): void {
   });
 
   router.delete("/timetable-entries/:entryId", (ctx) => {
-    const actor = editor(ctx);
     const entry = findEntry(ctx);
+    const actor = entryWriter(ctx, findVersion(entry.timetableVersionId));
     app.state.timetableEntries = app.state.timetableEntries.filter((candidate) => candidate.id !== entry.id);
     app.audit(actor, "TIMETABLE_ENTRY_DELETED", "TIMETABLE_ENTRY", entry.id, { subject: entry.subject });
     touched(ctx, findVersion(entry.timetableVersionId).timetableId);

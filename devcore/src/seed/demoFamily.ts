@@ -212,6 +212,20 @@ export function demoFamily(now: Date = new Date()): State {
   state.timetableSuspensions = [
     { id: "tts-ferien", timetableId: "tt-ben", from: addDays(today, 60), to: addDays(today, 74), reason: "Schulferien", source: "SCHOOL_HOLIDAY" },
   ];
+  // Ben may correct his own timetable at the kiosk.
+  state.users.find((user) => user.id === "user-ben")?.permissions.push("timetable.edit");
+  // Ben's plan has a version planned from next month on, with Friday's last lesson changed.
+  const futureFrom = addDays(today, 30);
+  state.timetableVersions.find((version) => version.id === "tt-ben-v1")!.validTo = addDays(futureFrom, -1);
+  state.timetableVersions.push({ id: "tt-ben-v2", timetableId: "tt-ben", validFrom: futureFrom, validTo: null, copiedFromVersionId: "tt-ben-v1", createdBy: "user-anna", createdAt: at, updatedAt: at });
+  for (const entry of state.timetableEntries.filter((candidate) => candidate.timetableVersionId === "tt-ben-v1")) {
+    const copied = { ...entry, id: entry.id.replace("tt-ben-v1", "tt-ben-v2"), timetableVersionId: "tt-ben-v2" };
+    if (copied.weekday === "FRIDAY" && copied.subject === "Sport") copied.subject = "Schwimmen";
+    state.timetableEntries.push(copied);
+  }
+  // An earlier plan of Lena's, no longer in daily use.
+  state.timetables.push({ id: "tt-lena-kita", familyId: FAMILY, personId: "user-lena", name: "Kita-Gruppe", active: false, createdAt: at, updatedAt: at });
+  state.timetableVersions.push({ id: "tt-lena-kita-v1", timetableId: "tt-lena-kita", validFrom: addDays(schoolYear, -365), validTo: addDays(schoolYear, -1), copiedFromVersionId: null, createdBy: "user-anna", createdAt: at, updatedAt: at });
 
   // ---- connections, library, canteen
   const connection = { status: "OK" as const, lastFetchedAt: ago(45), lastError: null, widgetUsageCount: 0, createdAt: at, updatedAt: at, hasPassword: true };
