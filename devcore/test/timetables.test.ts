@@ -20,26 +20,26 @@ const lesson = { entryType: "LESSON", weekday: "SATURDAY", periodNumber: 1, star
 
 describe("timetable entry writes", () => {
   it.each([
-    ["Ben without a session, today's version of his own plan", "tt-ben-v1", null, 200],
-    ["Ben without a session, the planned version", "tt-ben-v2", null, 401],
-    ["without a session, Lena's plan (Lena may not edit)", "tt-lena-v1", null, 401],
-    ["Lena's session, Ben's today's version (allowed without a session anyway)", "tt-ben-v1", "user-lena", 200],
-    ["Lena's session, Ben's planned version", "tt-ben-v2", "user-lena", 403],
-    ["Jonas (timetable.edit, not admin.timetables), Lena's plan", "tt-lena-v1", "user-jonas", 403],
+    ["Lena without a session, today's version of her own plan", "tt-lena-v1", null, 200],
+    ["without a session, Ben's plan (Ben may not edit)", "tt-ben-v1", null, 401],
+    ["without a session, Ben's planned version", "tt-ben-v2", null, 401],
+    ["Ben's session, Lena's today's version (allowed without a session anyway)", "tt-lena-v1", "user-ben", 200],
+    ["Ben's session, his own plan (he may not edit)", "tt-ben-v1", "user-ben", 403],
+    ["Jonas (timetable.edit, not admin.timetables), Ben's plan", "tt-ben-v1", "user-jonas", 403],
     ["Anna (admin), the planned version", "tt-ben-v2", "user-anna", 200],
   ])("%s", async (_case, versionId, who, status) => {
     // Children sign in without a PIN.
-    const pins: Record<string, string | undefined> = { "user-anna": "1234", "user-jonas": "5678", "user-lena": undefined };
+    const pins: Record<string, string | undefined> = { "user-anna": "1234", "user-jonas": "5678", "user-ben": undefined };
     const token = who ? await signIn(core.base, who, pins[who]) : undefined;
     const reply = await call(core.base, "POST", `/api/v1/timetable-versions/${versionId}/entries`, { body: lesson, token });
     expect(reply.status).toBe(status);
   });
 
-  it("lets Ben change and delete an entry of today's version without a session", async () => {
-    const entry = "tt-ben-v1-monday-0";
+  it("lets Lena change and delete an entry of today's version without a session", async () => {
+    const entry = "tt-lena-v1-monday-0";
     expect((await call(core.base, "PATCH", `/api/v1/timetable-entries/${entry}`, { body: { subject: "Lesen" } })).status).toBe(200);
     expect((await call(core.base, "DELETE", `/api/v1/timetable-entries/${entry}`)).status).toBe(200);
-    expect((await call(core.base, "DELETE", `/api/v1/timetable-entries/tt-lena-v1-monday-0`)).status).toBe(401);
+    expect((await call(core.base, "DELETE", `/api/v1/timetable-entries/tt-ben-v1-monday-0`)).status).toBe(401);
   });
 });
 

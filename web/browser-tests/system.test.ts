@@ -4,26 +4,15 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
+import { goInside, signInWithPin } from "./session";
 
 type Browser = ReturnType<typeof useBrowserPage>;
 
 /** Signs Anna in on an open page and moves inside the application, so the session (kept in memory only) stays. */
 async function signInAndGo(browser: Browser, path: string) {
-  const { page } = browser;
   await browser.open("/calendar");
-  await page.getByTestId("login-button").click();
-  await expect.poll(() => page.getByTestId("auth-account-tile-user-anna").getAttribute("data-selected")).toBe("true");
-  for (const digit of "1234") await page.getByTestId(`parent-pin-key-${digit}`).click();
-  await page.getByTestId("parent-unlock-button").click();
-  await expect.poll(() => page.getByTestId("account-login-badge").getAttribute("title")).toBe("Anna angemeldet");
-  await goInside(page, path);
-}
-
-async function goInside(page: Page, path: string) {
-  await page.evaluate((target) => {
-    history.pushState({}, "", `${document.baseURI.replace(/\/$/, "")}${target}`);
-    dispatchEvent(new PopStateEvent("popstate"));
-  }, path);
+  await signInWithPin(browser.page, "user-anna", "1234", "Anna");
+  await goInside(browser.page, path);
 }
 
 /** Stops the page's clock shortly after now, so that the test moves time by hand from there on. */

@@ -212,8 +212,8 @@ export function demoFamily(now: Date = new Date()): State {
   state.timetableSuspensions = [
     { id: "tts-ferien", timetableId: "tt-ben", from: addDays(today, 60), to: addDays(today, 74), reason: "Schulferien", source: "SCHOOL_HOLIDAY" },
   ];
-  // Ben may correct his own timetable at the kiosk.
-  state.users.find((user) => user.id === "user-ben")?.permissions.push("timetable.edit");
+  // Lena may correct her own timetable at the kiosk.
+  state.users.find((user) => user.id === "user-lena")?.permissions.push("timetable.edit");
   // Ben's plan has a version planned from next month on, with Friday's last lesson changed.
   const futureFrom = addDays(today, 30);
   state.timetableVersions.find((version) => version.id === "tt-ben-v1")!.validTo = addDays(futureFrom, -1);

@@ -37,6 +37,10 @@ describe("query keys", () => {
     [queryKeys.faceIdentities("u1"), ["face-identities", "u1"]],
     [queryKeys.passkeys("u1"), ["passkeys", "u1"]],
     [queryKeys.faceEnrollment("e1"), ["face-enrollment", "e1"]],
+    [queryKeys.adminTimetables("2026-12-18", ["a", "b"]), ["timetables", "admin", "2026-12-18", "a", "b"]],
+    [queryKeys.timetable("tt", "2026-12-18"), ["timetable", "tt", "2026-12-18"]],
+    [queryKeys.userTimetable("p", "2026-12-18"), ["timetable", "user", "p", "2026-12-18"]],
+    [queryKeys.timetableSuggestions("parent"), ["timetable-suggestions", "parent"]],
   ])("%j", (actual, expected) => {
     expect(actual).toEqual(expected);
   });

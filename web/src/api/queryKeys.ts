@@ -64,4 +64,13 @@ export const queryKeys = {
   faceIdentities: (userId: string) => ["face-identities", userId] as const,
   passkeys: (userId: string) => ["passkeys", userId] as const,
   faceEnrollment: (enrollmentId: string) => ["face-enrollment", enrollmentId] as const,
+
+  // ---- timetables
+  adminTimetables: (date: string, profileIds: readonly string[]) => ["timetables", "admin", date, ...profileIds] as const,
+  timetable: (timetableId: string, date: string) => ["timetable", timetableId, date] as const,
+  timetableOf: (timetableId: string) => ["timetable", timetableId] as const,
+  userTimetable: (personId: string, date: string) => ["timetable", "user", personId, date] as const,
+  userTimetableRoot: (personId: string) => ["timetable", "user", personId] as const,
+  timetableSuggestions: (owner: string) => ["timetable-suggestions", owner] as const,
+  timetableSuggestionsRoot: () => ["timetable-suggestions"] as const,
 } as const;

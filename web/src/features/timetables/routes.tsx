@@ -1,16 +1,25 @@
+import { lazyNamed } from "../../lib/lazyNamed";
 import type { AreaRoute } from "../../lib/routeTypes";
-import { PlaceholderPage } from "../../ui/PlaceholderPage";
+
+const PersonTimetablePage = lazyNamed(() => import("./PersonTimetablePage"), "PersonTimetablePage");
+const PersonTimetableEditPage = lazyNamed(() => import("./PersonTimetableEditPage"), "PersonTimetableEditPage");
+const TimetableListPage = lazyNamed(() => import("./TimetableListPage"), "TimetableListPage");
+const TimetableEditorPage = lazyNamed<{ mode: "edit" | "create-draft" | "import-draft" }, typeof import("./TimetableEditorPage")>(
+  () => import("./TimetableEditorPage"),
+  "TimetableEditorPage",
+);
+const TimetableImportPage = lazyNamed(() => import("./TimetableImportPage"), "TimetableImportPage");
 
 /** A person's own timetable pages, outside the parent area. */
 export const personTimetableRoutes: AreaRoute[] = [
-  { path: "/profile/:personId/timetable", element: <PlaceholderPage title="Stundenplan" /> },
-  { path: "/profile/:personId/timetable/edit", element: <PlaceholderPage title="Stundenplan bearbeiten" /> },
+  { path: "/profile/:personId/timetable", element: <PersonTimetablePage /> },
+  { path: "/profile/:personId/timetable/edit", element: <PersonTimetableEditPage /> },
 ];
 
 export const timetableAdminRoutes: AreaRoute[] = [
-  { path: "/parent/timetables", element: <PlaceholderPage title="Stundenpläne" /> },
-  { path: "/parent/timetables/new", element: <PlaceholderPage title="Neuer Stundenplan" /> },
-  { path: "/parent/timetables/import", element: <PlaceholderPage title="Stundenplan importieren" /> },
-  { path: "/parent/timetables/import/edit", element: <PlaceholderPage title="Import bearbeiten" /> },
-  { path: "/parent/timetables/:timetableId", element: <PlaceholderPage title="Stundenplan bearbeiten" /> },
+  { path: "/parent/timetables", element: <TimetableListPage /> },
+  { path: "/parent/timetables/new", element: <TimetableEditorPage mode="create-draft" /> },
+  { path: "/parent/timetables/import", element: <TimetableImportPage /> },
+  { path: "/parent/timetables/import/edit", element: <TimetableEditorPage mode="import-draft" /> },
+  { path: "/parent/timetables/:timetableId", element: <TimetableEditorPage mode="edit" /> },
 ];

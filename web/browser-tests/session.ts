@@ -1,0 +1,22 @@
+// Signing in and moving around inside the application in a browser test.
+// The session lives in the page's memory only, so a test signs in on an open
+// page and then navigates without a reload.
+import type { Page } from "playwright-core";
+import { expect } from "vitest";
+
+/** Signs a person in through the login button of the page that is open. */
+export async function signInWithPin(page: Page, userId: string, pin: string, displayName: string): Promise<void> {
+  await page.getByTestId("login-button").click();
+  await page.getByTestId(`auth-account-tile-${userId}`).click();
+  for (const digit of pin) await page.getByTestId(`parent-pin-key-${digit}`).click();
+  await page.getByTestId("parent-unlock-button").click();
+  await expect.poll(() => page.getByTestId("account-login-badge").getAttribute("title")).toBe(`${displayName} angemeldet`);
+}
+
+/** Navigates inside the single-page application, keeping the in-memory session. */
+export async function goInside(page: Page, path: string): Promise<void> {
+  await page.evaluate((target) => {
+    history.pushState({}, "", `${document.baseURI.replace(/\/$/, "")}${target}`);
+    dispatchEvent(new PopStateEvent("popstate"));
+  }, path);
+}

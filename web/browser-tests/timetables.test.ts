@@ -1,0 +1,205 @@
+// Timetables in Chromium against the stand-in core: the overview, the editor
+// and its saves, CSV import and export, and a person's timetable pages.
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { useBrowserPage } from "./fixtures";
+import { goInside, signInWithPin } from "./session";
+
+type Browser = ReturnType<typeof useBrowserPage>;
+
+async function asAnna(browser: Browser, path: string) {
+  await browser.open("/calendar");
+  await signInWithPin(browser.page, "user-anna", "1234", "Anna");
+  await goInside(browser.page, path);
+}
+
+/** The core's answer to a GET, read outside the page. */
+async function coreGet<T>(browser: Browser, path: string, token?: string): Promise<T> {
+  const response = await fetch(`${browser.coreOrigin}/api/v1${path}`, { headers: token ? { "x-session-token": token } : {} });
+  return ((await response.json()) as { data: T }).data;
+}
+
+interface Entry {
+  id: string;
+  weekday: string | null;
+  subject: string;
+  position: number;
+  entryType: string;
+}
+
+const benEntries = async (browser: Browser) =>
+  (await coreGet<{ entries: Entry[] }>(browser, "/timetables/tt-ben")).entries;
+
+async function openCell(page: Page, weekday: string, position: number) {
+  await page.getByTestId("timetable-grid").locator(`[data-testid="timetable-cell-${weekday}-${position}"]`).click();
+}
+
+describe("timetable administration", () => {
+  const browser = useBrowserPage();
+
+  it("lists active plans with their start, and a deleted plan moves under the inactive ones until it is reactivated", async () => {
+    const { page } = browser;
+    await asAnna(browser, "/parent/timetables");
+    await expect.poll(() => page.getByTestId("timetable-card-tt-lena").textContent()).toContain("seit ");
+    expect(await page.getByTestId("timetable-status-tt-ben").textContent()).toBe("Aktiv");
+    expect(await page.getByTestId("timetable-card-tt-ben").textContent()).toContain("geplant ab ");
+
+    await page.getByTestId("timetable-delete-tt-lena").click();
+    await page.getByTestId("confirmdialog-confirm-button").click();
+    const inactiveSection = page.locator('[data-testid="timetable-inactive-heading"] ~ div [data-testid="timetable-card-tt-lena"]');
+    await expect.poll(() => inactiveSection.count()).toBe(1);
+    await page.getByTestId("timetable-reactivate-tt-lena").click();
+    await expect.poll(() => inactiveSection.count()).toBe(0);
+    expect(await page.getByTestId("timetable-status-tt-lena").textContent()).toBe("Aktiv");
+  });
+
+  it("saves a changed cell with one PATCH, and asks before leaving only after a change", async () => {
+    const { page, core } = browser;
+    await asAnna(browser, "/parent/timetables/tt-ben");
+    await expect.poll(() => page.getByTestId("timetable-detail-heading").textContent()).toBe("Klasse 3b");
+    // Without a change, "Zurück" leaves at once.
+    await page.getByTestId("timetable-discard-back-button").click();
+    await expect.poll(() => page.url()).toMatch(/\/parent\/timetables$/);
+
+    await goInside(page, "/parent/timetables/tt-ben");
+    await openCell(page, "MONDAY", 0);
+    const dialog = page.getByTestId("timetable-cell-dialog");
+    expect(await dialog.getByRole("heading").textContent()).toBe("Montag, 08:00-08:45");
+    await page.getByTestId("timetable-cell-subject-input").fill("Latein");
+    await page.getByTestId("timetable-cell-save").click();
+    await page.getByTestId("timetable-discard-back-button").click();
+    expect(await page.getByText("Entwurf verwerfen?").isVisible()).toBe(true);
+    await page.getByTestId("confirmdialog-cancel-button").click();
+
+    const before = (await core.requests()).length;
+    await page.getByTestId("timetable-save-button").click();
+    await expect.poll(async () => (await benEntries(browser)).find((entry) => entry.id === "tt-ben-v1-monday-0")?.subject).toBe("Latein");
+    const entryWrites = (await core.requests()).slice(before).filter((entry) => /timetable-(entries|versions)\//.test(entry.path) && entry.method !== "GET");
+    expect(entryWrites.map((entry) => `${entry.method} ${entry.path}`)).toEqual(["PATCH /api/v1/timetable-entries/tt-ben-v1-monday-0"]);
+  });
+
+  it("completes a partly failed save without creating anything twice", async () => {
+    const { page } = browser;
+    await asAnna(browser, "/parent/timetables/tt-ben");
+    await page.getByTestId("timetable-show-saturday-checkbox").check();
+    await openCell(page, "SATURDAY", 0);
+    await page.getByTestId("timetable-cell-subject-input").fill("Schach");
+    await page.getByTestId("timetable-cell-save").click();
+    await openCell(page, "SATURDAY", 1);
+    await page.getByTestId("timetable-cell-subject-input").fill("x".repeat(121));
+    await page.getByTestId("timetable-cell-save").click();
+    await page.getByTestId("timetable-save-button").click();
+    await expect.poll(() => page.getByTestId("timetable-save-error").isVisible()).toBe(true);
+
+    await openCell(page, "SATURDAY", 1);
+    await page.getByTestId("timetable-cell-subject-input").fill("Theater");
+    await page.getByTestId("timetable-cell-save").click();
+    await page.getByTestId("timetable-save-button").click();
+    await expect.poll(async () => (await benEntries(browser)).filter((entry) => entry.weekday === "SATURDAY").map((entry) => entry.subject).sort()).toEqual([
+      "Schach",
+      "Theater",
+    ]);
+  });
+});
+
+describe("timetable CSV", () => {
+  const browser = useBrowserPage();
+  const header = "weekday,period,start_time,end_time,subject,room,teacher,note";
+
+  it("validates pasted text, blocks an unknown weekday, and saves two lessons of one period in one row", async () => {
+    const { page } = browser;
+    await asAnna(browser, "/parent/timetables");
+    await page.locator("select").first().selectOption("user-ben");
+    await page.getByTestId("timetable-import-button").click();
+    const text = page.getByTestId("timetable-import-csv-textarea");
+    await text.fill(`${header}\nfunday,1,08:00,08:45,Mathe,,,\n`);
+    await page.getByTestId("timetable-import-validate-button").click();
+    await expect.poll(() => page.getByTestId("timetable-import-error").first().isVisible()).toBe(true);
+    expect(await page.getByTestId("timetable-import-continue-button").isDisabled()).toBe(true);
+
+    await text.fill(`${header}\nMONDAY,1,08:00,08:45,Mathe,,,\nTUESDAY,1,08:00,08:45,Deutsch,,,\n`);
+    await page.getByTestId("timetable-import-validate-button").click();
+    await expect.poll(() => page.getByTestId("timetable-import-summary").textContent()).toBe("2 Einträge, 2 Tage, 2 Fächer.");
+    await page.getByTestId("timetable-import-continue-button").click();
+    await expect.poll(() => page.getByTestId("timetable-detail-subtitle").textContent()).toBe("Import-Entwurf");
+    await page.getByTestId("timetable-save-button").click();
+    await expect.poll(() => page.url()).toMatch(/\/parent\/timetables\/tt[-_]/);
+    const planId = decodeURIComponent(page.url().split("/").at(-1) ?? "");
+    const plan = await coreGet<{ entries: Entry[] }>(browser, `/timetables/${encodeURIComponent(planId)}`);
+    expect(plan.entries.map((entry) => [entry.weekday, entry.subject, entry.position])).toEqual([
+      ["MONDAY", "Mathe", 0],
+      ["TUESDAY", "Deutsch", 0],
+    ]);
+  });
+
+  it("reads a Windows-1252 file with its umlauts", async () => {
+    const { page } = browser;
+    await asAnna(browser, "/parent/timetables");
+    await page.getByTestId("timetable-import-button").click();
+    const line = "MONDAY,1,08:00,08:45,\"Englisch für Anfänger, Übung\",,,";
+    const bytes = Buffer.from(`${header}\n${line}\n`, "latin1");
+    await page.getByTestId("timetable-import-file-input").setInputFiles({ name: "plan.csv", mimeType: "text/csv", buffer: bytes });
+    await expect.poll(() => page.getByTestId("timetable-import-csv-textarea").inputValue()).toContain("Englisch für Anfänger, Übung");
+  });
+
+  it("exports stundenplan.csv, and its text imports to the same grid", async () => {
+    const { page } = browser;
+    await asAnna(browser, "/parent/timetables/tt-ben");
+    await expect.poll(() => page.getByTestId("timetable-export-csv-button").isEnabled()).toBe(true);
+    const [download] = await Promise.all([page.waitForEvent("download"), page.getByTestId("timetable-export-csv-button").click()]);
+    expect(download.suggestedFilename()).toBe("stundenplan.csv");
+    const path = await download.path();
+    const { readFileSync } = await import("node:fs");
+    const text = readFileSync(path, "utf8");
+    expect(text.startsWith(`${header}\n`)).toBe(true);
+
+    const token = await page.evaluate(async () => {
+      const response = await fetch("/api/v1/auth/session/pin", {
+        method: "POST",
+        headers: { "content-type": "application/json" },
+        body: JSON.stringify({ userId: "user-anna", pin: "1234" }),
+      });
+      return ((await response.json()) as { data: { sessionToken: string } }).data.sessionToken;
+    });
+    const preview = await fetch(`${browser.coreOrigin}/api/v1/timetables/csv/preview`, {
+      method: "POST",
+      headers: { "content-type": "application/json", "x-session-token": token },
+      body: JSON.stringify({ csv: text }),
+    });
+    const imported = ((await preview.json()) as { data: { entries: Array<Omit<Entry, "id">>; errors: string[] } }).data;
+    expect(imported.errors).toEqual([]);
+    const grid = (entries: Array<Omit<Entry, "id">>) => entries.map((entry) => `${entry.position}/${entry.weekday}/${entry.subject}`).sort();
+    expect(grid(imported.entries)).toEqual(grid(await benEntries(browser)));
+  });
+});
+
+describe("a person's timetable", () => {
+  const browser = useBrowserPage();
+
+  it("shows a guest the plan without Bearbeiten, and lets a child who may edit save without a session", async () => {
+    const { page, core } = browser;
+    await browser.open("/profile/user-ben/timetable");
+    await expect.poll(() => page.getByTestId("timetable-grid").isVisible()).toBe(true);
+    await expect.poll(() => page.locator('[data-testid^="timetable-cell-label-MONDAY-"]').count()).toBeGreaterThan(0);
+    expect(await page.getByTestId("person-timetable-edit-link").count()).toBe(0);
+
+    await goInside(page, "/profile/user-lena/timetable");
+    await page.getByTestId("person-timetable-edit-link").click();
+    await openCell(page, "MONDAY", 0);
+    await page.getByTestId("timetable-cell-subject-input").fill("Lesen");
+    await page.getByTestId("timetable-cell-save").click();
+    const before = (await core.requests()).length;
+    await page.getByTestId("person-timetable-save-button").click();
+    await expect.poll(() => page.url()).toMatch(/\/profile\/user-lena\/timetable$/);
+    const writes = (await core.requests()).slice(before).filter((entry) => entry.path.startsWith("/api/v1/timetable-entries/"));
+    expect(writes.map((entry) => [entry.method, entry.status, entry.sessionUserId])).toEqual([["PATCH", 200, null]]);
+
+    // The same write for another person's plan, without a session, is refused.
+    const refused = await fetch(`${browser.coreOrigin}/api/v1/timetable-entries/tt-ben-v1-monday-0`, {
+      method: "PATCH",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ subject: "Lesen" }),
+    });
+    expect(refused.status).toBe(401);
+  });
+});

@@ -1,0 +1,130 @@
+// The quick editor of a person's timetable: only the entries of the version
+// in force today. A child holding "timetable.edit" may use it without signing in.
+import { useQueryClient } from "@tanstack/react-query";
+import { useEffect, useRef, useState } from "react";
+import { Link, useNavigate, useParams } from "react-router";
+import { queryKeys } from "../../api/queryKeys";
+import type { SchoolWeekday } from "../../contract";
+import { currentCoreClient } from "../../runtime/runtimeValues";
+import { useSessionStore } from "../../session/sessionStore";
+import { Button } from "../../ui/Button";
+import { useMayEditTimetable } from "./personTimetableAccess";
+import { TimetableCellDialog } from "./TimetableCellDialog";
+import { TimetableGrid } from "./TimetableGrid";
+import { useTimetableSuggestions, useUserTimetable } from "./timetableQueries";
+import { changeRow, clearCell, deleteRow, draftFromEntries, entriesToSave, gridEntries, insertRow, openCell, saveCell, type CellDraft, type Draft, type OpenCell } from "./timetableDraft";
+import { localDateText } from "./timetableRecords";
+import { weekdayLabel } from "./timetableRows";
+import { newBaseline, synchroniseVersion, type SyncBaseline } from "./versionSync";
+
+export function PersonTimetableEditPage() {
+  const { personId = "" } = useParams();
+  const token = useSessionStore((state) => state.sessionToken);
+  const navigate = useNavigate();
+  const queryClient = useQueryClient();
+  const [date] = useState(() => localDateText(new Date()));
+  const timetable = useUserTimetable(personId, date, token);
+  const suggestions = useTimetableSuggestions(personId, token);
+  const { mayEdit, settled } = useMayEditTimetable(personId);
+  const [draft, setDraft] = useState<Draft>({ rows: [], entries: [] });
+  const [showSaturday, setShowSaturday] = useState(false);
+  const [cell, setCell] = useState<{ open: OpenCell; draft: CellDraft } | null>(null);
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const baseline = useRef<SyncBaseline | null>(null);
+  const loadedVersion = useRef<string | null>(null);
+
+  const version = timetable.data?.version ?? null;
+  // Filled once per version: a refetch never replaces what is being edited.
+  useEffect(() => {
+    if (!timetable.data || loadedVersion.current === (version?.id ?? "")) return;
+    loadedVersion.current = version?.id ?? "";
+    const loaded = draftFromEntries(timetable.data.entries);
+    baseline.current = newBaseline(loaded.entries);
+    setDraft(loaded);
+  }, [timetable.data, version]);
+
+  const editable = mayEdit && version !== null && timetable.data?.timetable?.active === true;
+  const saturday = showSaturday || draft.entries.some((entry) => entry.weekday === "SATURDAY");
+  const openRow = cell?.open.row;
+
+  const save = async () => {
+    if (saving || !editable) return;
+    setSaving(true);
+    setError(null);
+    try {
+      if (!version || !baseline.current) throw new Error("Kein bearbeitbarer Stundenplan.");
+      const client = currentCoreClient();
+      await synchroniseVersion(version.id, entriesToSave(draft), baseline.current, {
+        create: (versionId, input) => client.createTimetableEntry(versionId, input, token),
+        update: (entryId, input) => client.updateTimetableEntry(entryId, input, token),
+        remove: (entryId) => client.deleteTimetableEntry(entryId, token),
+      });
+      await queryClient.invalidateQueries({ queryKey: queryKeys.userTimetableRoot(personId) });
+      await queryClient.invalidateQueries({ queryKey: queryKeys.dashboardRoot() });
+      await queryClient.invalidateQueries({ queryKey: queryKeys.dashboardLayoutRoot() });
+      navigate(`/profile/${encodeURIComponent(personId)}/timetable`, { replace: true });
+    } catch (failure) {
+      setError(failure instanceof Error ? failure.message : String(failure));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <main className="mx-auto flex min-h-screen max-w-6xl flex-col gap-6 px-6 pt-24 pb-10">
+      <Link to={`/profile/${encodeURIComponent(personId)}/timetable`} className="font-semibold text-slate-700">
+        Zurück
+      </Link>
+      <h1 className="text-3xl font-bold">Stundenplan bearbeiten</h1>
+      {settled && !mayEdit && <p className="font-bold text-red-600">Du darfst diesen Stundenplan nicht bearbeiten.</p>}
+      {mayEdit && timetable.data && version === null && <p className="font-bold text-amber-700">Kein bearbeitbarer Stundenplan.</p>}
+      <section className="flex flex-col gap-4 rounded-3xl border border-slate-200 bg-white p-4 shadow-sm">
+        <label className="flex items-center gap-2 font-semibold">
+          <input type="checkbox" className="size-5" checked={saturday} onChange={(event) => setShowSaturday(event.target.checked)} />
+          Samstag anzeigen
+        </label>
+        <TimetableGrid
+          entries={gridEntries(draft.entries)}
+          rows={draft.rows}
+          editable={editable}
+          muted={timetable.data ? !timetable.data.active : false}
+          showSaturday={saturday}
+          onInsertRow={(index, type) => setDraft((current) => insertRow(current, index, type, { deriveBreakTimes: false }))}
+          onDeleteRow={(row) => setDraft((current) => deleteRow(current, row))}
+          onRowTimeChange={(row, changed) => setDraft((current) => changeRow(current, row, changed))}
+          onCellClick={(weekday: SchoolWeekday, row) => {
+            if (!editable) return;
+            const { cell: open, cellDraft } = openCell(draft, weekday, row);
+            setCell({ open, draft: cellDraft });
+          }}
+        />
+      </section>
+      <div className="flex flex-wrap items-center justify-end gap-3">
+        {error && <p className="mr-auto font-bold text-red-600">{error}</p>}
+        <Button data-testid="person-timetable-save-button" disabled={!editable || saving} onClick={() => void save()}>
+          Speichern
+        </Button>
+      </div>
+      {cell && openRow && (
+        <TimetableCellDialog
+          title={`${weekdayLabel(cell.open.weekday)}, ${openRow.startTime}-${openRow.endTime}`}
+          draft={cell.draft}
+          suggestions={suggestions.data}
+          hasEntry={cell.open.entry !== null}
+          timesValid={Boolean(openRow.startTime && openRow.endTime && openRow.endTime > openRow.startTime)}
+          onChange={(next) => setCell((current) => (current ? { ...current, draft: next } : current))}
+          onSave={() => {
+            setDraft((current) => saveCell(current, cell.open, cell.draft));
+            setCell(null);
+          }}
+          onClear={() => {
+            if (cell.open.entry) setDraft((current) => clearCell(current, cell.open.entry!.clientId));
+            setCell(null);
+          }}
+          onClose={() => setCell(null)}
+        />
+      )}
+    </main>
+  );
+}
