@@ -1,6 +1,6 @@
-// Time from navigation to the first rendered route of the web UI in headless
-// Chromium, and the JavaScript transferred for it, against the stand-in core
-// serving web/dist under /f/demo/. Every run uses a fresh browser context, so
+// Time from navigation to the kiosk home rendered with its profile cards in
+// headless Chromium, and the JavaScript transferred for it, against the
+// stand-in core serving web/dist under /f/demo/. Every run uses a fresh browser context, so
 // nothing comes from a cache. Run through web-first-route.bench.sh.
 import { join, resolve } from "node:path";
 import { launchChromium } from "../web/browser-tests/browser.ts";
@@ -29,12 +29,12 @@ try {
   for (let run = 0; run <= runs; run++) {
     const context = await browser.newContext();
     const page = await context.newPage();
-    // Noted in the page at the moment the first route's page is in the DOM,
-    // on the clock that starts with the navigation.
+    // Noted in the page at the moment the home shows its profile cards (the
+    // demo family's four), on the clock that starts with the navigation.
     // Given as text: the loader's function-name helpers do not exist in the page.
     await page.addInitScript(`
       new MutationObserver((changes, observer) => {
-        if (!document.querySelector("[data-testid='placeholder-page']")) return;
+        if (document.querySelectorAll("[data-testid^='profile-card-']").length < 4) return;
         window.firstRouteAt = performance.now();
         observer.disconnect();
       }).observe(document, { childList: true, subtree: true });
@@ -57,7 +57,7 @@ try {
   const times = samples.map((sample) => sample.firstRouteMs);
   console.log(`runs: ${samples.length} (fresh context each, after one warm-up run)`);
   console.log(
-    `navigation to first rendered route: median ${median(times).toFixed(1)} ms, min ${Math.min(...times).toFixed(1)} ms, max ${Math.max(...times).toFixed(1)} ms`,
+    `navigation to the home with its profile cards: median ${median(times).toFixed(1)} ms, min ${Math.min(...times).toFixed(1)} ms, max ${Math.max(...times).toFixed(1)} ms`,
   );
   const scriptsRun = samples.map((sample) => sample.scriptsRunMs);
   console.log(`  of which until the main script has run (DOMContentLoaded): median ${median(scriptsRun).toFixed(1)} ms`);
