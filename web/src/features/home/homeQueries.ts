@@ -11,11 +11,16 @@ export const HEALTH_FAST_POLL_MS = 1000;
 export const HEALTH_SLOW_POLL_MS = 30_000;
 export const STARTUP_TIMEOUT_MS = 10_000;
 
+/** Every second until the core answers (and again after a failure), then slowly. */
+export function healthPollInterval(status: "pending" | "error" | "success"): number {
+  return status === "success" ? HEALTH_SLOW_POLL_MS : HEALTH_FAST_POLL_MS;
+}
+
 export function useHealthQuery() {
   return useQuery({
     queryKey: queryKeys.health(),
     queryFn: () => currentCoreClient().health(),
-    refetchInterval: (query) => (query.state.dataUpdatedAt > 0 && query.state.status === "success" ? HEALTH_SLOW_POLL_MS : HEALTH_FAST_POLL_MS),
+    refetchInterval: (query) => healthPollInterval(query.state.status),
     retry: false,
   });
 }
