@@ -104,8 +104,13 @@ export function DashboardGrid({
 
   const shown = useMemo(() => (editMode ? (draft.data?.widgets ?? []) : widgets), [editMode, draft.data, widgets]);
   const layout = useMemo(
-    () => buildGridLayout(shown, (widget) => isAutoHeightWidget(widget as Widget), measuredRows),
-    [shown, measuredRows],
+    () =>
+      buildGridLayout(shown, (widget) => isAutoHeightWidget(widget as Widget), measuredRows).map((item) => ({
+        ...item,
+        // An item's own flag outranks the grid's: outside edit mode no handle may show.
+        isResizable: editMode && item.isResizable,
+      })),
+    [shown, measuredRows, editMode],
   );
   const byId = useMemo(() => new Map(shown.map((widget) => [widget.id, widget])), [shown]);
 
@@ -231,7 +236,7 @@ export function DashboardGrid({
                     <WidgetCard
                       widget={widget}
                       editMode={editMode}
-                      autoHeight={!item.isResizable}
+                      autoHeight={isAutoHeightWidget(widget)}
                       onOpenSettings={() => setSettingsWidgetId(widget.id)}
                       onDelete={() => deleteWidget(widget.id)}
                       onMeasure={onMeasure}
