@@ -6,11 +6,10 @@ import { useState } from "react";
 import type { User } from "../../contract";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
-import { PinSection } from "./PinSection";
-import { PresentationEditor, type PresentationDraft } from "./PresentationEditor";
+import { PinSection, PresentationEditor, type AppearanceValue } from "../people";
 import { useChangePin, useSavePresentation } from "./profileQueries";
 
-const draftOf = (user: User): PresentationDraft => ({
+const draftOf = (user: User): AppearanceValue => ({
   avatar: user.avatar,
   color: user.color,
   theme: user.theme,
@@ -58,8 +57,8 @@ export function ProfileEditorCard({ user, mayEditPresentation, mayChangePin, onC
       </div>
       <PresentationEditor
         displayName={user.displayName || "Profil"}
-        draft={draft.values}
-        onChange={(patch) => setDraft((current) => ({ ...current, touched: true, values: { ...current.values, ...patch } }))}
+        value={draft.values}
+        onChange={(values) => setDraft((current) => ({ ...current, touched: true, values }))}
         showPresentation={mayEditPresentation}
         accessCredentials={
           mayChangePin ? (
@@ -70,9 +69,9 @@ export function ProfileEditorCard({ user, mayEditPresentation, mayChangePin, onC
                 setPin(value);
                 setPinMessage(null);
               }}
-              onChange={() => runPin(pin)}
+              onSave={() => runPin(pin)}
               onRemove={() => runPin(null)}
-              busy={pinBusy}
+              disabled={pinBusy}
               removeDisabled={user.role === "PARENT"}
               error={changePin.isError ? "PIN konnte nicht gespeichert werden." : null}
               success={pinMessage}
