@@ -171,10 +171,11 @@ describe("logs page", () => {
     const { page } = browser;
     await page.clock.install({ time: new Date("2026-12-18T09:30:00Z") });
     await signInAndGo(browser, "/parent/settings/logs");
-    await pauseClock(page);
     const logRequests = async () =>
       (await requestsTo(browser, "/api/v1/system-logs")).map((entry) => new URL(entry.path, "http://x").searchParams);
+    // Paused only once the page is there: React reveals a lazily loaded page on a timer.
     await expect.poll(async () => (await logRequests()).length).toBe(1);
+    await pauseClock(page);
     const [first] = await logRequests();
     expect(first.get("from")).toBe("2026-12-17T23:00:00.000Z");
     expect(first.get("limit")).toBe("200");

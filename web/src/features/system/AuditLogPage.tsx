@@ -12,7 +12,7 @@ import { actorName, auditSummary, searchAudit } from "./auditView";
 import { BackLink } from "./BackLink";
 import { usePagedList } from "./pagedList";
 import { rangeStart, type AuditRange } from "./ranges";
-import { SmallButton } from "./SystemCard";
+import { FIELD_CLASS, SelectField, SmallButton } from "./SystemCard";
 
 const PAGE_LIMIT = 50;
 const RANGES: Array<[AuditRange, string]> = [
@@ -22,7 +22,6 @@ const RANGES: Array<[AuditRange, string]> = [
   ["ALL", "Alle"],
 ];
 const ENTRY_TIME = new Intl.DateTimeFormat("de-DE", { day: "2-digit", month: "2-digit", hour: "2-digit", minute: "2-digit" });
-const fieldClass = "rounded-xl border border-slate-300 bg-white px-3 py-2";
 
 interface AuditParameters {
   from?: string;
@@ -59,41 +58,18 @@ export function AuditLogPage() {
         </h1>
       </header>
       <Card className="grid gap-3 md:grid-cols-4">
-        <label className="flex flex-col gap-1 text-sm font-semibold">
-          Zeitraum
-          <select className={fieldClass} value={range} onChange={(event) => setRange(event.target.value as AuditRange)}>
-            {RANGES.map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
-          </select>
-        </label>
-        <label className="flex flex-col gap-1 text-sm font-semibold">
-          Bereich
-          <select className={fieldClass} value={area} onChange={(event) => setArea(event.target.value as AuditActionGroup | "")}>
-            {AUDIT_AREAS.map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
-          </select>
-        </label>
-        <label className="flex flex-col gap-1 text-sm font-semibold">
-          Person
-          <select className={fieldClass} data-testid="audit-person-filter" value={person} onChange={(event) => setPerson(event.target.value)}>
-            <option value="">Alle Personen</option>
-            <option value="SYSTEM">System</option>
-            {(users.data ?? []).map((user) => (
-              <option key={user.id} value={user.id}>
-                {user.displayName}
-              </option>
-            ))}
-          </select>
-        </label>
+        <SelectField label="Zeitraum" value={range} options={RANGES} onChange={setRange} />
+        <SelectField label="Bereich" value={area} options={AUDIT_AREAS} onChange={setArea} />
+        <SelectField
+          label="Person"
+          testId="audit-person-filter"
+          value={person}
+          options={[["", "Alle Personen"], ["SYSTEM", "System"], ...(users.data ?? []).map((user) => [user.id, user.displayName] as const)]}
+          onChange={setPerson}
+        />
         <label className="flex flex-col gap-1 text-sm font-semibold">
           Suche
-          <input className={fieldClass} placeholder="Aktion oder Person" value={search} onChange={(event) => setSearch(event.target.value)} />
+          <input className={FIELD_CLASS} placeholder="Aktion oder Person" value={search} onChange={(event) => setSearch(event.target.value)} />
         </label>
       </Card>
       <ul className="flex flex-col gap-3">

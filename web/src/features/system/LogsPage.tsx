@@ -9,7 +9,7 @@ import { cn } from "../../ui/cn";
 import { BackLink } from "./BackLink";
 import { usePagedList } from "./pagedList";
 import { rangeStart, type LogRange } from "./ranges";
-import { SmallButton } from "./SystemCard";
+import { FIELD_CLASS, SelectField, SmallButton } from "./SystemCard";
 import { useDebouncedValue } from "./useDebouncedValue";
 
 const PAGE_LIMIT = 200;
@@ -60,8 +60,6 @@ interface LogParameters {
   limit: number;
 }
 
-const fieldClass = "rounded-xl border border-slate-300 bg-white px-3 py-2";
-
 export function LogsPage() {
   const token = useSessionStore((state) => state.sessionToken);
   const [range, setRange] = useState<LogRange>("TODAY");
@@ -105,40 +103,13 @@ export function LogsPage() {
         </div>
       </header>
       <Card className="grid gap-3 md:grid-cols-4">
-        <label className="flex flex-col gap-1 text-sm font-semibold">
-          Zeitraum
-          <select className={fieldClass} value={range} onChange={(event) => setRange(event.target.value as LogRange)}>
-            {RANGES.map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
-          </select>
-        </label>
-        <label className="flex flex-col gap-1 text-sm font-semibold">
-          Komponente
-          <select className={fieldClass} value={component} onChange={(event) => setComponent(event.target.value as LogComponent | "")}>
-            {COMPONENTS.map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
-          </select>
-        </label>
-        <label className="flex flex-col gap-1 text-sm font-semibold">
-          Severity
-          <select className={fieldClass} value={severity} onChange={(event) => setSeverity(event.target.value as LogSeverity | "")}>
-            {SEVERITIES.map(([value, label]) => (
-              <option key={value} value={value}>
-                {label}
-              </option>
-            ))}
-          </select>
-        </label>
+        <SelectField label="Zeitraum" value={range} options={RANGES} onChange={setRange} />
+        <SelectField label="Komponente" value={component} options={COMPONENTS} onChange={setComponent} />
+        <SelectField label="Severity" value={severity} options={SEVERITIES} onChange={setSeverity} />
         <label className="flex flex-col gap-1 text-sm font-semibold">
           Suche
           <input
-            className={fieldClass}
+            className={FIELD_CLASS}
             placeholder="Meldung oder Feld"
             value={searchText}
             onChange={(event) => setSearchText(event.target.value)}

@@ -19,7 +19,7 @@ import {
   textFilter,
   type SyncFilter,
 } from "./syncFilter";
-import { ErrorLine, SmallButton } from "./SystemCard";
+import { ErrorLine, FIELD_CLASS, SelectField, SmallButton } from "./SystemCard";
 
 const STATUS_BADGES: Record<string, [label: string, className: string]> = {
   PENDING: ["Ausstehend", "bg-amber-100 text-amber-800"],
@@ -48,8 +48,6 @@ function useRetryFailed(token: string | null) {
   });
 }
 
-const fieldClass = "rounded-xl border border-slate-300 bg-white px-3 py-2";
-
 export function SyncJobsPage() {
   const token = useSessionStore((state) => state.sessionToken);
   const [filter, setFilter] = useState<SyncFilter>({ limit: DEFAULT_SYNC_LIMIT });
@@ -77,25 +75,16 @@ export function SyncJobsPage() {
         </div>
       </header>
       <Card className="grid gap-3 md:grid-cols-5">
-        <label className="flex flex-col gap-1 text-sm font-semibold">
-          Status
-          <select
-            className={fieldClass}
-            value={filter.status ?? ""}
-            onChange={(event) => change({ status: (event.target.value || undefined) as SyncFilter["status"] })}
-          >
-            <option value="">Alle</option>
-            {SYNC_STATUSES.map((status) => (
-              <option key={status} value={status}>
-                {status}
-              </option>
-            ))}
-          </select>
-        </label>
+        <SelectField
+          label="Status"
+          value={filter.status ?? ""}
+          options={[["", "Alle"], ...SYNC_STATUSES.map((value) => [value, value] as const)]}
+          onChange={(value) => change({ status: value || undefined })}
+        />
         <label className="flex flex-col gap-1 text-sm font-semibold">
           Provider
           <input
-            className={fieldClass}
+            className={FIELD_CLASS}
             placeholder="GOOGLE"
             value={texts.provider}
             onChange={(event) => {
@@ -107,7 +96,7 @@ export function SyncJobsPage() {
         <label className="flex flex-col gap-1 text-sm font-semibold">
           Entity Type
           <input
-            className={fieldClass}
+            className={FIELD_CLASS}
             placeholder="CALENDAR"
             list="sync-entity-type-options"
             data-testid="sync-entity-type-input"
@@ -123,28 +112,19 @@ export function SyncJobsPage() {
             ))}
           </datalist>
         </label>
-        <label className="flex flex-col gap-1 text-sm font-semibold">
-          Operation
-          <select
-            className={fieldClass}
-            value={filter.operation ?? ""}
-            onChange={(event) => change({ operation: (event.target.value || undefined) as SyncFilter["operation"] })}
-          >
-            <option value="">Alle</option>
-            {SYNC_OPERATIONS.map((operation) => (
-              <option key={operation} value={operation}>
-                {operation}
-              </option>
-            ))}
-          </select>
-        </label>
+        <SelectField
+          label="Operation"
+          value={filter.operation ?? ""}
+          options={[["", "Alle"], ...SYNC_OPERATIONS.map((value) => [value, value] as const)]}
+          onChange={(value) => change({ operation: value || undefined })}
+        />
         <label className="flex flex-col gap-1 text-sm font-semibold">
           Limit
           <input
             type="number"
             min={1}
             max={100}
-            className={fieldClass}
+            className={FIELD_CLASS}
             data-testid="sync-limit-input"
             value={texts.limit}
             onChange={(event) => {

@@ -1,6 +1,8 @@
 import type { ReactNode } from "react";
 import { Card } from "../../ui/Card";
 
+export const FIELD_CLASS = "rounded-xl border border-slate-300 bg-white px-3 py-2";
+
 export function SystemCard({ title, testId, action, children }: { title: string; testId?: string; action?: ReactNode; children: ReactNode }) {
   return (
     <Card data-testid={testId} className="flex flex-col gap-3">
@@ -49,5 +51,33 @@ export function SmallButton({
     >
       {children}
     </button>
+  );
+}
+
+/** A labelled choice of the filter rows; options are [value, label] pairs. */
+export function SelectField<T extends string>({
+  label,
+  value,
+  options,
+  onChange,
+  testId,
+}: {
+  label: string;
+  value: T;
+  options: ReadonlyArray<readonly [T, string]>;
+  onChange(value: NoInfer<T>): void;
+  testId?: string;
+}) {
+  return (
+    <label className="flex flex-col gap-1 text-sm font-semibold">
+      {label}
+      <select className={FIELD_CLASS} data-testid={testId} value={value} onChange={(event) => onChange(event.target.value as T)}>
+        {options.map(([optionValue, optionLabel]) => (
+          <option key={optionValue} value={optionValue}>
+            {optionLabel}
+          </option>
+        ))}
+      </select>
+    </label>
   );
 }

@@ -9,12 +9,11 @@ import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
 import { useMayEditTimetable } from "./personTimetableAccess";
-import { TimetableCellDialog } from "./TimetableCellDialog";
+import { DraftCellDialog, type OpenCellState } from "./TimetableCellDialog";
 import { TimetableGrid } from "./TimetableGrid";
 import { useTimetableSuggestions, useUserTimetable } from "./timetableQueries";
-import { changeRow, clearCell, deleteRow, draftFromEntries, entriesToSave, gridEntries, insertRow, openCell, saveCell, type CellDraft, type Draft, type OpenCell } from "./timetableDraft";
+import { changeRow, deleteRow, draftFromEntries, entriesToSave, gridEntries, insertRow, openCell, type Draft } from "./timetableDraft";
 import { localDateText } from "./timetableRecords";
-import { weekdayLabel } from "./timetableRows";
 import { newBaseline, synchroniseVersion, type SyncBaseline } from "./versionSync";
 
 export function PersonTimetableEditPage() {
@@ -28,7 +27,7 @@ export function PersonTimetableEditPage() {
   const { mayEdit, settled } = useMayEditTimetable(personId);
   const [draft, setDraft] = useState<Draft>({ rows: [], entries: [] });
   const [showSaturday, setShowSaturday] = useState(false);
-  const [cell, setCell] = useState<{ open: OpenCell; draft: CellDraft } | null>(null);
+  const [cell, setCell] = useState<OpenCellState | null>(null);
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const baseline = useRef<SyncBaseline | null>(null);
@@ -46,7 +45,6 @@ export function PersonTimetableEditPage() {
 
   const editable = mayEdit && version !== null && timetable.data?.timetable?.active === true;
   const saturday = showSaturday || draft.entries.some((entry) => entry.weekday === "SATURDAY");
-  const openRow = cell?.open.row;
 
   const save = async () => {
     if (saving || !editable) return;
@@ -106,25 +104,7 @@ export function PersonTimetableEditPage() {
           Speichern
         </Button>
       </div>
-      {cell && openRow && (
-        <TimetableCellDialog
-          title={`${weekdayLabel(cell.open.weekday)}, ${openRow.startTime}-${openRow.endTime}`}
-          draft={cell.draft}
-          suggestions={suggestions.data}
-          hasEntry={cell.open.entry !== null}
-          timesValid={Boolean(openRow.startTime && openRow.endTime && openRow.endTime > openRow.startTime)}
-          onChange={(next) => setCell((current) => (current ? { ...current, draft: next } : current))}
-          onSave={() => {
-            setDraft((current) => saveCell(current, cell.open, cell.draft));
-            setCell(null);
-          }}
-          onClear={() => {
-            if (cell.open.entry) setDraft((current) => clearCell(current, cell.open.entry!.clientId));
-            setCell(null);
-          }}
-          onClose={() => setCell(null)}
-        />
-      )}
+      {cell && <DraftCellDialog cell={cell} suggestions={suggestions.data} withTimeError={false} onCell={setCell} onDraft={setDraft} />}
     </main>
   );
 }

@@ -4,7 +4,8 @@ import { useState } from "react";
 import type { TimetableSuggestions } from "../../contract";
 import { Button } from "../../ui/Button";
 import { Modal } from "../../ui/Modal";
-import type { CellDraft } from "./timetableDraft";
+import { clearCell, saveCell, type CellDraft, type Draft, type OpenCell } from "./timetableDraft";
+import { weekdayLabel } from "./timetableRows";
 
 type Field = "subject" | "room" | "teacher";
 
@@ -151,5 +152,48 @@ export function TimetableCellDialog({ title, draft, suggestions, hasEntry, times
         </Modal>
       )}
     </>
+  );
+}
+
+export interface OpenCellState {
+  open: OpenCell;
+  draft: CellDraft;
+}
+
+/** The cell dialog wired to an editor's draft: "Übernehmen" and "Zelle leeren" change the draft and close it. */
+export function DraftCellDialog({
+  cell,
+  suggestions,
+  withTimeError,
+  onCell,
+  onDraft,
+}: {
+  cell: OpenCellState;
+  suggestions: TimetableSuggestions | undefined;
+  withTimeError: boolean;
+  onCell(cell: OpenCellState | null): void;
+  onDraft(change: (draft: Draft) => Draft): void;
+}) {
+  const row = cell.open.row;
+  const entry = cell.open.entry;
+  return (
+    <TimetableCellDialog
+      title={`${weekdayLabel(cell.open.weekday)}, ${row.startTime}-${row.endTime}`}
+      draft={cell.draft}
+      suggestions={suggestions}
+      hasEntry={entry !== null}
+      timesValid={Boolean(row.startTime && row.endTime && row.endTime > row.startTime)}
+      timeError={withTimeError ? rowTimeError(row) : null}
+      onChange={(next) => onCell({ ...cell, draft: next })}
+      onSave={() => {
+        onDraft((current) => saveCell(current, cell.open, cell.draft));
+        onCell(null);
+      }}
+      onClear={() => {
+        if (entry) onDraft((current) => clearCell(current, entry.clientId));
+        onCell(null);
+      }}
+      onClose={() => onCell(null)}
+    />
   );
 }

@@ -15,21 +15,17 @@ import { ParentPage } from "../parent/ParentPage";
 import { downloadText } from "./csvFiles";
 import { editorSnapshot } from "./editorSnapshot";
 import { saveErrorText, saveTimetable, type EditorMode, type SaveProgress } from "./editorSave";
-import { rowTimeError, TimetableCellDialog } from "./TimetableCellDialog";
+import { DraftCellDialog, type OpenCellState } from "./TimetableCellDialog";
 import { TimetableGrid } from "./TimetableGrid";
 import { useTimetableDetail, useTimetableSuggestions } from "./timetableQueries";
 import {
   changeRow,
-  clearCell,
   deleteRow,
   draftFromEntries,
   gridEntries,
   insertRow,
   openCell,
-  saveCell,
-  type CellDraft,
   type Draft,
-  type OpenCell,
 } from "./timetableDraft";
 import {
   CREATE_DRAFT_KEY,
@@ -43,7 +39,6 @@ import {
   type TimetableCreateDraft,
   type TimetableImportDraft,
 } from "./timetableRecords";
-import { weekdayLabel } from "./timetableRows";
 import { newBaseline, type SyncBaseline } from "./versionSync";
 
 const fieldClass = "rounded-xl border border-slate-300 bg-white px-3 py-2";
@@ -176,7 +171,7 @@ function TimetableEditor(props: EditorProps) {
   const [initial] = useState(() => editorSnapshot(start.draft, start.validTo, start.name));
   const [draft, setDraft] = useState<Draft>(start.draft);
   const [showSaturday, setShowSaturday] = useState(false);
-  const [cell, setCell] = useState<{ open: OpenCell; draft: CellDraft } | null>(null);
+  const [cell, setCell] = useState<OpenCellState | null>(null);
   const [ownValidFrom, setOwnValidFrom] = useState(start.validFrom);
   const validFrom = mode === "copy" ? copyValidFrom : ownValidFrom;
   const setValidFrom = mode === "copy" ? onCopyValidFrom : setOwnValidFrom;
@@ -275,8 +270,6 @@ function TimetableEditor(props: EditorProps) {
           : `Aktuelle Version seit ${loadedVersion?.validFrom ?? "-"}`;
   const personName =
     profiles.data?.find((person) => person.id === detail?.timetable.personId)?.displayName ?? "-";
-  const openRow = cell?.open.row;
-  const openRowTimesValid = Boolean(openRow?.startTime && openRow?.endTime && openRow.endTime > openRow.startTime);
   const showFields = mode === "edit" || mode === "copy" || (mode === "create-draft" ? createDraft !== null : importDraft !== null);
 
   return (
@@ -379,26 +372,7 @@ function TimetableEditor(props: EditorProps) {
           Speichern
         </Button>
       </footer>
-      {cell && openRow && (
-        <TimetableCellDialog
-          title={`${weekdayLabel(cell.open.weekday)}, ${openRow.startTime}-${openRow.endTime}`}
-          draft={cell.draft}
-          suggestions={suggestions.data}
-          hasEntry={cell.open.entry !== null}
-          timesValid={openRowTimesValid}
-          timeError={rowTimeError(openRow)}
-          onChange={(next) => setCell((current) => (current ? { ...current, draft: next } : current))}
-          onSave={() => {
-            setDraft((current) => saveCell(current, cell.open, cell.draft));
-            setCell(null);
-          }}
-          onClear={() => {
-            if (cell.open.entry) setDraft((current) => clearCell(current, cell.open.entry!.clientId));
-            setCell(null);
-          }}
-          onClose={() => setCell(null)}
-        />
-      )}
+      {cell && <DraftCellDialog cell={cell} suggestions={suggestions.data} withTimeError={true} onCell={setCell} onDraft={setDraft} />}
       <ConfirmDialog
         isOpen={confirmLeave}
         variant="danger"
