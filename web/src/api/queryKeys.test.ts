@@ -41,6 +41,11 @@ describe("query keys", () => {
     [queryKeys.timetable("tt", "2026-12-18"), ["timetable", "tt", "2026-12-18"]],
     [queryKeys.userTimetable("p", "2026-12-18"), ["timetable", "user", "p", "2026-12-18"]],
     [queryKeys.timetableSuggestions("parent"), ["timetable-suggestions", "parent"]],
+    [queryKeys.adminTasks(), ["tasks", "admin"]],
+    [queryKeys.task("t1"), ["task", "t1"]],
+    [queryKeys.routineTemplates(), ["routine-templates"]],
+    [queryKeys.routineTemplate("r1"), ["routine-template", "r1"]],
+    [queryKeys.integrations(), ["integrations"]],
   ])("%j", (actual, expected) => {
     expect(actual).toEqual(expected);
   });
@@ -54,6 +59,7 @@ describe("query keys", () => {
       [queryKeys.setupRoot(), queryKeys.setup(0)],
       [queryKeys.calendarEventsRoot(), queryKeys.familyCalendarEvents("f", "t")],
       [queryKeys.calendarEventsRoot(), queryKeys.calendarEventsOf("c", "LIST", "f", "t")],
+      [queryKeys.tasksRoot(), queryKeys.adminTasks()],
     ];
     for (const [root, member] of pairs) expect(member.slice(0, root.length)).toEqual(root);
   });

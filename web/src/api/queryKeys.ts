@@ -27,6 +27,11 @@ export const queryKeys = {
   weatherLocations: () => ["weather-locations"] as const,
 
   tasksRoot: () => ["tasks"] as const,
+  /** Every task, unfiltered, as the tasks administration reads them. */
+  adminTasks: () => ["tasks", "admin"] as const,
+  task: (taskId: string) => ["task", taskId] as const,
+  routineTemplates: () => ["routine-templates"] as const,
+  routineTemplate: (templateId: string) => ["routine-template", templateId] as const,
   routinesRoot: () => ["routines"] as const,
   calendars: () => ["calendars"] as const,
   calendarEventsRoot: () => ["calendar-events"] as const,

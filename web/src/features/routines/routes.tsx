@@ -1,8 +1,12 @@
 import type { AreaRoute } from "../../lib/routeTypes";
-import { PlaceholderPage } from "../../ui/PlaceholderPage";
+import { lazyNamed } from "../../lib/lazyNamed";
 
+const RoutineListPage = lazyNamed(() => import("./RoutineListPage"), "RoutineListPage");
+const RoutineEditorPage = lazyNamed(() => import("./RoutineEditorPage"), "RoutineEditorPage");
+
+// Keyed, so that moving between a new and an existing routine starts a fresh editor.
 export const routineRoutes: AreaRoute[] = [
-  { path: "/parents/routines", element: <PlaceholderPage title="Routinen" /> },
-  { path: "/parents/routines/new", element: <PlaceholderPage title="Neue Routine" /> },
-  { path: "/parents/routines/:routineId/edit", element: <PlaceholderPage title="Routine bearbeiten" /> },
+  { path: "/parents/routines", element: <RoutineListPage /> },
+  { path: "/parents/routines/new", element: <RoutineEditorPage key="new" /> },
+  { path: "/parents/routines/:routineId/edit", element: <RoutineEditorPage key="edit" /> },
 ];

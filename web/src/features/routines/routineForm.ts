@@ -1,0 +1,191 @@
+// The routine editor's draft and the small part of iCalendar recurrence
+// rules it writes: every day, Monday to Friday, or chosen weekdays. Any
+// other stored rule is kept as it is until the parent changes the repetition.
+import { RoutineTemplate, type RoutineTemplateInput } from "../../contract";
+
+export const WEEKDAYS = [
+  ["MO", "Mo"],
+  ["TU", "Di"],
+  ["WE", "Mi"],
+  ["TH", "Do"],
+  ["FR", "Fr"],
+  ["SA", "Sa"],
+  ["SU", "So"],
+] as const;
+
+export type RecurrenceMode = "daily" | "weekdays" | "custom";
+export type TimeMode = "always" | "from" | "window";
+
+export const DAILY_RULE = "FREQ=DAILY";
+export const WEEKDAYS_RULE = "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR";
+const WORK_DAYS = ["MO", "TU", "WE", "TH", "FR"];
+
+export interface RoutineStepDraft {
+  title: string;
+  required: boolean;
+}
+
+export interface RoutineForm {
+  title: string;
+  description: string;
+  assigneeIds: string[];
+  recurrenceMode: RecurrenceMode;
+  /** Weekday codes in the order they were chosen. */
+  customDays: string[];
+  timeMode: TimeMode;
+  visibleFromTime: string;
+  visibleUntilTime: string;
+  verificationRequired: boolean;
+  active: boolean;
+  steps: RoutineStepDraft[];
+  /** The rule the routine was opened with, and whether the parent has touched the repetition since. */
+  storedRule: string | null | undefined;
+  recurrenceChanged: boolean;
+}
+
+export function newRoutineForm(): RoutineForm {
+  return {
+    title: "Morgenroutine",
+    description: "",
+    assigneeIds: [],
+    recurrenceMode: "weekdays",
+    customDays: [...WORK_DAYS],
+    timeMode: "window",
+    visibleFromTime: "07:00",
+    visibleUntilTime: "08:00",
+    verificationRequired: false,
+    active: true,
+    steps: ["Bett machen", "Schulbrot einpacken", "Zähne putzen"].map((title) => ({ title, required: true })),
+    storedRule: undefined,
+    recurrenceChanged: false,
+  };
+}
+
+function byDayCodes(rule: string | null): string[] | null {
+  const part = (rule ?? "").split(";").find((entry) => entry.startsWith("BYDAY="));
+  if (part === undefined) return null;
+  const value = part.slice("BYDAY=".length);
+  return value === "" ? null : value.split(",");
+}
+
+export function recurrenceModeOf(rule: string | null): RecurrenceMode {
+  if (rule === DAILY_RULE) return "daily";
+  if (rule === WEEKDAYS_RULE) return "weekdays";
+  return "custom";
+}
+
+export function ruleOf(mode: RecurrenceMode, customDays: readonly string[]): string {
+  if (mode === "daily") return DAILY_RULE;
+  if (mode === "weekdays") return WEEKDAYS_RULE;
+  return `FREQ=WEEKLY;BYDAY=${customDays.join(",")}`;
+}
+
+const KNOWN_CODES: ReadonlySet<string> = new Set(WEEKDAYS.map(([code]) => code));
+
+/**
+ * True for a rule the editor writes itself. Anything else (another
+ * frequency, an interval, an unknown day code, no rule at all) would be
+ * rewritten by the form and is therefore kept unless the repetition changes.
+ */
+export function isEditorRule(rule: string | null): boolean {
+  if (rule === DAILY_RULE || rule === WEEKDAYS_RULE) return true;
+  const match = /^FREQ=WEEKLY;BYDAY=([A-Z]{2}(?:,[A-Z]{2})*)$/.exec(rule ?? "");
+  if (!match) return false;
+  const codes = match[1].split(",");
+  return codes.every((code) => KNOWN_CODES.has(code)) && new Set(codes).size === codes.length;
+}
+
+export function routineFormOf(template: RoutineTemplate): RoutineForm {
+  const from = template.visibleFromTime;
+  const until = template.visibleUntilTime;
+  return {
+    title: template.title,
+    description: template.description ?? "",
+    assigneeIds: [...template.assigneeIds],
+    recurrenceMode: recurrenceModeOf(template.recurrenceRule),
+    customDays: byDayCodes(template.recurrenceRule) ?? [...WORK_DAYS],
+    timeMode: from && until ? "window" : from ? "from" : "always",
+    visibleFromTime: from ?? "07:00",
+    visibleUntilTime: until ?? "08:00",
+    verificationRequired: template.verificationRequired,
+    active: template.active,
+    steps: template.steps.map((step) => ({ title: step.title, required: step.required })),
+    storedRule: template.recurrenceRule,
+    recurrenceChanged: false,
+  };
+}
+
+/**
+ * The copy a "duplicate" hands over through the history, which outlives a
+ * reload and an update of the page: checked against the contract, else null.
+ */
+export function copiedRoutineForm(state: unknown): RoutineForm | null {
+  if (typeof state !== "object" || state === null) return null;
+  const parsed = RoutineTemplate.safeParse((state as { routine?: unknown }).routine);
+  if (!parsed.success) return null;
+  const form = routineFormOf(parsed.data);
+  return { ...form, title: `${form.title} Kopie` };
+}
+
+/** A day chosen again after being removed goes to the end. */
+export function toggleDay(days: readonly string[], code: string): string[] {
+  return days.includes(code) ? days.filter((day) => day !== code) : [...days, code];
+}
+
+/** An opened rule the editor cannot write itself, not touched since: it is sent back as it was. */
+export function keepsStoredRule(form: RoutineForm): boolean {
+  return !form.recurrenceChanged && form.storedRule !== undefined && !isEditorRule(form.storedRule);
+}
+
+export function routineFormError(form: RoutineForm): string | null {
+  if (form.title.trim() === "") return "Titel fehlt";
+  if (form.assigneeIds.length === 0) return "Mindestens eine Person wählen";
+  if (form.steps.length === 0) return "Mindestens ein Schritt fehlt";
+  if (form.steps.some((step) => step.title.trim() === "")) return "Leere Schritte ausfüllen oder entfernen";
+  // A stored rule that goes back unchanged needs no chosen day.
+  if (!keepsStoredRule(form) && form.recurrenceMode === "custom" && form.customDays.length === 0) {
+    return "Mindestens einen Wochentag wählen";
+  }
+  if (form.timeMode === "window" && form.visibleFromTime > form.visibleUntilTime) return "Endzeit muss nach Startzeit liegen";
+  return null;
+}
+
+export function routineBody(form: RoutineForm): RoutineTemplateInput {
+  const description = form.description.trim();
+  return {
+    title: form.title.trim(),
+    description: description === "" ? null : description,
+    assigneeIds: form.assigneeIds,
+    recurrenceRule: keepsStoredRule(form) ? (form.storedRule ?? null) : ruleOf(form.recurrenceMode, form.customDays),
+    verificationRequired: form.verificationRequired,
+    visibleFromTime: form.timeMode === "always" ? null : form.visibleFromTime,
+    visibleUntilTime: form.timeMode === "window" ? form.visibleUntilTime : null,
+    active: form.active,
+    steps: form.steps.map((step) => ({ title: step.title.trim(), required: step.required })),
+  };
+}
+
+/** Swaps a step with its neighbour; nothing happens at either end. */
+export function moveStep(steps: readonly RoutineStepDraft[], index: number, offset: -1 | 1): RoutineStepDraft[] {
+  const target = index + offset;
+  if (target < 0 || target >= steps.length) return [...steps];
+  const next = [...steps];
+  [next[index], next[target]] = [next[target], next[index]];
+  return next;
+}
+
+const LABELS: ReadonlyMap<string, string> = new Map(WEEKDAYS);
+
+export function recurrenceLabel(rule: string | null): string {
+  if (rule === DAILY_RULE) return "Täglich";
+  if (rule === WEEKDAYS_RULE) return "Mo-Fr";
+  const codes = byDayCodes(rule);
+  if (!codes) return "Keine Wiederholung";
+  return codes.map((code) => LABELS.get(code) ?? code).join(", ");
+}
+
+export function timeLabel(from: string | null, until: string | null): string {
+  if (from && until) return `${from} bis ${until}`;
+  if (from) return `Ab ${from}`;
+  return "Immer sichtbar";
+}

@@ -1,0 +1,161 @@
+import { useState } from "react";
+import { Link, useLocation, useNavigate, useParams } from "react-router";
+import { useUsers } from "../../auth/authQueries";
+import { useSessionStore } from "../../session/sessionStore";
+import { AdminPage, AdminPageHeader, FormError } from "../../ui/AdminPage";
+import { AssigneeToggles, toggleId } from "../../ui/AssigneeToggles";
+import { Button } from "../../ui/Button";
+import { Card } from "../../ui/Card";
+import { cn } from "../../ui/cn";
+import { StarInput } from "../../ui/StarInput";
+import {
+  copiedTaskForm,
+  copyTaskOf,
+  endOfToday,
+  newTaskForm,
+  taskBody,
+  taskFormError,
+  taskFormOf,
+  withVerification,
+  type TaskForm,
+} from "./taskForm";
+import { useSaveTask, useTask } from "./taskQueries";
+
+const fieldClass = "min-h-12 w-full rounded-xl border border-slate-300 bg-white px-3 text-base";
+const labelClass = "flex flex-col gap-1 font-semibold text-slate-700";
+
+export function TaskEditorPage() {
+  const { taskId } = useParams();
+  const location = useLocation();
+  const navigate = useNavigate();
+  const token = useSessionStore((state) => state.sessionToken);
+  const users = useUsers(token).data ?? [];
+  const existing = useTask(taskId);
+  const save = useSaveTask(taskId);
+
+  const [draft, setDraft] = useState<TaskForm>(() => {
+    const copy = taskId ? null : copyTaskOf(location.state);
+    return copy ? copiedTaskForm(copy) : newTaskForm();
+  });
+  // The task's values enter the draft once per task id; a later refetch of
+  // the same task must never overwrite what the parent has typed since.
+  const [filledFor, setFilledFor] = useState<string | null>(null);
+  if (existing.data && existing.data.id !== filledFor) {
+    setFilledFor(existing.data.id);
+    setDraft(taskFormOf(existing.data));
+  }
+  const [formError, setFormError] = useState<string | null>(null);
+
+  const update = (patch: Partial<TaskForm>) => setDraft((current) => ({ ...current, ...patch }));
+  const loading = Boolean(taskId) && existing.isPending;
+
+  const onSave = () => {
+    if (save.isPending) return;
+    const problem = taskFormError(draft);
+    if (problem) {
+      setFormError(problem);
+      return;
+    }
+    save.mutate(taskBody(draft), {
+      onSuccess: () => {
+        setFormError(null);
+        navigate("/parents/tasks");
+      },
+      onError: (error) => setFormError(error.message || "Aufgabe ungültig"),
+    });
+  };
+
+  return (
+    <AdminPage className="max-w-3xl">
+      <AdminPageHeader backTo="/parents/tasks" eyebrow="Einmalaufgaben" title={taskId ? "Aufgabe bearbeiten" : "Neue Aufgabe"} />
+      <Card className="flex flex-col gap-5">
+        <label className={labelClass}>
+          Titel
+          <input
+            data-testid="task-title-input"
+            aria-label="Aufgabe Titel"
+            value={draft.title}
+            onChange={(event) => update({ title: event.target.value })}
+            className={fieldClass}
+          />
+        </label>
+        <div className="grid gap-4 sm:grid-cols-2">
+          <div className={labelClass}>
+            <label htmlFor="task-due-at">Erledigen bis</label>
+            <div className="flex gap-2">
+              <input
+                id="task-due-at"
+                type="datetime-local"
+                data-testid="task-due-at-input"
+                value={draft.dueAt}
+                onChange={(event) => update({ dueAt: event.target.value })}
+                className={fieldClass}
+              />
+              <Button variant="secondary" data-testid="task-due-today-button" onClick={() => update({ dueAt: endOfToday() })} className="shrink-0">
+                Bis heute
+              </Button>
+            </div>
+          </div>
+          <label className={labelClass}>
+            Sichtbar ab (optional)
+            <input
+              type="datetime-local"
+              data-testid="task-starts-at-input"
+              value={draft.startsAt}
+              onChange={(event) => update({ startsAt: event.target.value })}
+              className={fieldClass}
+            />
+          </label>
+        </div>
+        <label className={labelClass}>
+          Beschreibung
+          <textarea
+            rows={3}
+            value={draft.description}
+            onChange={(event) => update({ description: event.target.value })}
+            className={cn(fieldClass, "py-2")}
+          />
+        </label>
+        <fieldset className="flex flex-col gap-2">
+          <legend className="mb-2 font-semibold text-slate-700">Personen</legend>
+          <AssigneeToggles
+            users={users}
+            selected={draft.assigneeIds}
+            onToggle={(id) => setDraft((current) => ({ ...current, assigneeIds: toggleId(current.assigneeIds, id) }))}
+          />
+        </fieldset>
+        <label className="flex min-h-12 items-center gap-3 font-semibold text-slate-700">
+          <input
+            type="checkbox"
+            className="size-6"
+            checked={draft.verificationRequired}
+            onChange={(event) => setDraft((current) => withVerification(current, event.target.checked))}
+          />
+          Bestätigung nötig
+        </label>
+        <section className={cn("flex flex-col gap-2", !draft.verificationRequired && "opacity-50")} aria-label="Sterne">
+          <div className="flex items-center justify-between">
+            <h2 className="font-semibold text-slate-700">Sterne</h2>
+            <span data-testid="task-stars-count" className="font-semibold text-slate-700">
+              {draft.stars} / 3
+            </span>
+          </div>
+          <p className="text-sm text-slate-500">
+            Maximal drei Sterne. Jeder Klick erhöht um einen Stern, nach drei beginnt es wieder bei null.
+          </p>
+          <StarInput value={draft.stars} onChange={(stars) => update({ stars })} disabled={!draft.verificationRequired} />
+        </section>
+        <FormError message={existing.isError ? "Aufgabe konnte nicht geladen werden." : null} />
+        <FormError message={formError} testId="task-form-error" />
+        <div className="flex justify-end gap-3">
+          <Link to="/parents/tasks" className="inline-flex min-h-14 items-center rounded-xl bg-slate-200 px-5 font-semibold text-slate-900 hover:bg-slate-300">
+            Abbrechen
+          </Link>
+          <Button data-testid="task-save-button" disabled={users.length === 0 || save.isPending || loading} onClick={onSave}>
+            Speichern
+          </Button>
+        </div>
+      </Card>
+    </AdminPage>
+  );
+}

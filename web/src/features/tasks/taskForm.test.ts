@@ -1,0 +1,107 @@
+import { beforeAll, describe, expect, it } from "vitest";
+import type { Task } from "../../contract";
+import {
+  copiedTaskForm,
+  copyTaskOf,
+  endOfToday,
+  localInputToUtc,
+  newTaskForm,
+  taskBody,
+  taskFormError,
+  taskFormOf,
+  withVerification,
+} from "./taskForm";
+
+beforeAll(() => {
+  // The kiosk's zone: local date-time texts are read in it.
+  process.env.TZ = "Europe/Berlin";
+});
+
+const TASK = {
+  id: "t1",
+  titleSnapshot: "Blumen gießen",
+  descriptionSnapshot: null,
+  assigneeIds: ["ben"],
+  dueAt: "2026-12-18T22:59:00.000Z",
+  startsAt: null,
+  verificationRequired: false,
+  stars: 2,
+} as unknown as Task;
+
+describe("local date-time texts", () => {
+  it.each([
+    ["2026-12-18T23:59", "2026-12-18T22:59:00.000Z"],
+    ["2026-07-01T08:30", "2026-07-01T06:30:00.000Z"],
+    ["", null],
+    ["gestern", null],
+  ])("%j is sent as %j", (text, utc) => {
+    expect(localInputToUtc(text)).toBe(utc);
+  });
+
+  it("'Bis heute' is 23:59 of the local day, also just after local midnight", () => {
+    expect(endOfToday(new Date("2026-12-18T23:30:00.000Z"))).toBe("2026-12-19T23:59");
+  });
+
+  it("an existing task's times come back as local texts", () => {
+    expect(taskFormOf(TASK)).toMatchObject({ dueAt: "2026-12-18T23:59", startsAt: "", description: "" });
+  });
+});
+
+describe("copy hand-over", () => {
+  it.each([
+    [{ copyTask: TASK }, true],
+    [{ copyTask: { ...TASK, stars: "2" } }, false],
+    [{ copyTask: { ...TASK, assigneeIds: [1] } }, false],
+    [{ copyTask: { ...TASK, id: undefined } }, false],
+    [{ copyTask: null }, false],
+    [null, false],
+    ["copyTask", false],
+  ])("%j accepted: %s", (state, accepted) => {
+    expect(copyTaskOf(state) !== null).toBe(accepted);
+  });
+
+  it("a copy without verification drops its stars and is due today at 23:59", () => {
+    const copy = copyTaskOf({ copyTask: TASK })!;
+    expect(copiedTaskForm(copy, new Date("2026-12-18T10:00:00.000Z"))).toEqual({
+      title: "Blumen gießen",
+      description: "",
+      assigneeIds: ["ben"],
+      dueAt: "2026-12-18T23:59",
+      startsAt: "",
+      verificationRequired: false,
+      stars: 0,
+    });
+  });
+});
+
+describe("saving", () => {
+  const filled = { ...newTaskForm(), title: " Zimmer ", assigneeIds: ["ben"] };
+
+  it.each([
+    [{ title: "  " }, "Titel fehlt"],
+    [{ assigneeIds: [] }, "Mindestens eine Person wählen"],
+    [{ stars: 4 }, "Sterne müssen zwischen 0 und 3 liegen"],
+    [{ stars: 4, verificationRequired: false }, null],
+    [{}, null],
+  ])("%j: %j", (patch, error) => {
+    expect(taskFormError({ ...filled, ...patch })).toBe(error);
+  });
+
+  it("unchecking verification sends no stars; checking again keeps what is left", () => {
+    const unchecked = withVerification({ ...filled, stars: 2 }, false);
+    expect(taskBody(unchecked)).toMatchObject({ verificationRequired: false, stars: 0 });
+    expect(withVerification({ ...filled, stars: 2 }, true).stars).toBe(2);
+  });
+
+  it("trims, sends null for empty texts and UTC for times", () => {
+    expect(taskBody({ ...filled, description: "  ", dueAt: "2026-12-18T23:59", stars: 1 })).toEqual({
+      title: "Zimmer",
+      description: null,
+      assigneeIds: ["ben"],
+      dueAt: "2026-12-18T22:59:00.000Z",
+      startsAt: null,
+      verificationRequired: true,
+      stars: 1,
+    });
+  });
+});
