@@ -15,7 +15,7 @@ import {
   type IntegrationType,
 } from "../contract.ts";
 import type { RequestContext } from "../http/context.ts";
-import { notFound, validationFailed } from "../http/errors.ts";
+import { ApiError, conflict, notFound, validationFailed } from "../http/errors.ts";
 import { data, list } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import { newId } from "../time.ts";
@@ -59,6 +59,31 @@ function fieldsOf(type: IntegrationType, config: Record<string, unknown>, previo
   }
 }
 
+/** The user name the stand-in services turn away, so that a failing test can be staged. */
+export const FAILING_LOGIN = "fail";
+
+const PASSWORD_REQUIRED: Record<IntegrationType, string> = {
+  webuntis: "WEBUNTIS_PASSWORD_REQUIRED",
+  lmscloud: "LMSCLOUD_PASSWORD_REQUIRED",
+  pca_kantine: "PCA_KANTINE_PASSWORD_REQUIRED",
+};
+
+const LOGIN_FAILED: Record<IntegrationType, string> = {
+  webuntis: "WEBUNTIS_LOGIN_FAILED",
+  lmscloud: "LMSCLOUD_LOGIN_FAILED",
+  pca_kantine: "PCA_KANTINE_LOGIN_FAILED",
+};
+
+/** A connection must be able to sign in: with a password, or for WebUntis with a mobile key. */
+function requireSecret(type: IntegrationType, fields: Record<string, unknown>): void {
+  const hasSecret = fields.hasPassword === true || (type === "webuntis" && fields.hasMobileKey === true);
+  if (!hasSecret) throw new ApiError(400, PASSWORD_REQUIRED[type], PASSWORD_REQUIRED[type]);
+}
+
+function loginOf(integration: Integration): string {
+  return integration.type === "lmscloud" ? integration.login : integration.username;
+}
+
 export function registerIntegrationRoutes(router: Router, app: App): void {
   const manager = (ctx: RequestContext) => ctx.userWith("admin.integrations");
   const usage = (id: string) =>
@@ -67,6 +92,13 @@ export function registerIntegrationRoutes(router: Router, app: App): void {
       .filter((w) => w.settings.connectionId === id || [w.settings.accountIds, w.settings.integrationIds].some((ids) => Array.isArray(ids) && ids.includes(id)))
       .length;
   const view = (integration: Integration): Integration => ({ ...integration, widgetUsageCount: usage(integration.id) });
+  // Widgets name their connection, so a name is unique among the connections of one type.
+  const requireFreeName = (type: IntegrationType, name: unknown, ownId?: string) => {
+    const taken = app.state.integrations.some(
+      (other) => other.type === type && other.id !== ownId && other.name.trim().toLocaleLowerCase("de-DE") === String(name).trim().toLocaleLowerCase("de-DE"),
+    );
+    if (taken) throw conflict("INTEGRATION_NAME_TAKEN", "INTEGRATION_NAME_TAKEN");
+  };
   const find = (ctx: RequestContext) => {
     const integration = app.state.integrations.find((candidate) => candidate.id === ctx.param("integrationId"));
     if (!integration) throw notFound("Integration");
@@ -82,6 +114,9 @@ export function registerIntegrationRoutes(router: Router, app: App): void {
     const actor = manager(ctx);
     const input = ctx.input(IntegrationInput);
     const config = checkedConfig(input.type, input.config);
+    const fields = fieldsOf(input.type, config);
+    requireSecret(input.type, fields);
+    requireFreeName(input.type, fields.name);
     const at = app.now().toISOString();
     const integration = {
       id: newId("int"),
@@ -92,7 +127,7 @@ export function registerIntegrationRoutes(router: Router, app: App): void {
       widgetUsageCount: 0,
       createdAt: at,
       updatedAt: at,
-      ...fieldsOf(input.type, config),
+      ...fields,
     } as Integration;
     app.state.integrations.push(integration);
     app.audit(actor, "INTEGRATION_CREATED", "INTEGRATION", integration.id, { type: integration.type });
@@ -104,8 +139,11 @@ export function registerIntegrationRoutes(router: Router, app: App): void {
     const actor = manager(ctx);
     const integration = find(ctx);
     const patch = ctx.input(IntegrationPatch);
-    if (patch.config !== undefined) Object.assign(integration, fieldsOf(integration.type, checkedConfig(integration.type, patch.config), integration));
-    if (patch.name !== undefined) integration.name = patch.name;
+    const fields = patch.config === undefined ? {} : fieldsOf(integration.type, checkedConfig(integration.type, patch.config), integration);
+    if (patch.name !== undefined) fields.name = patch.name;
+    requireSecret(integration.type, { ...integration, ...fields });
+    requireFreeName(integration.type, fields.name ?? integration.name, integration.id);
+    Object.assign(integration, fields);
     integration.status = "UNTESTED";
     integration.updatedAt = app.now().toISOString();
     app.audit(actor, "INTEGRATION_UPDATED", "INTEGRATION", integration.id, { fields: Object.keys(patch) });
@@ -126,6 +164,18 @@ export function registerIntegrationRoutes(router: Router, app: App): void {
   router.post("/integrations/:integrationId/test", (ctx) => {
     manager(ctx);
     const integration = find(ctx);
+    if (loginOf(integration) === FAILING_LOGIN) {
+      const error = LOGIN_FAILED[integration.type];
+      integration.status = "ERROR";
+      integration.lastError = error;
+      const failed: IntegrationTestResult =
+        integration.type === "webuntis"
+          ? { ok: false, personResolved: false, lessonCount: 0, error }
+          : integration.type === "lmscloud"
+            ? { ok: false, loanCount: 0, error }
+            : { ok: false, orderedMealCount: 0, orderedMeals: [], error };
+      return data(failed);
+    }
     integration.status = "OK";
     integration.lastError = null;
     integration.lastFetchedAt = app.now().toISOString();
@@ -151,6 +201,10 @@ export function registerIntegrationRoutes(router: Router, app: App): void {
   router.post("/integrations/pca-kantine/client-id", (ctx) => {
     manager(ctx);
     const { schoolNumber } = ctx.input(PcaKantineClientIdInput);
+    // The canteen portal knows only numeric school numbers; "0" stands for one it does not know.
+    if (!/^\d+$/.test(schoolNumber) || Number(schoolNumber) === 0) {
+      throw new ApiError(404, "PCA_KANTINE_CLIENT_ID_LOOKUP_FAILED", "PCA_KANTINE_CLIENT_ID_LOOKUP_FAILED");
+    }
     // The same school number always yields the same made-up client.
     const clientId = 1000 + (createHash("sha256").update(schoolNumber).digest().readUInt16BE(0) % 9000);
     return data({ schoolNumber, clientId, agencyName: `Schulverpflegung ${schoolNumber}`, clientDomain: null });

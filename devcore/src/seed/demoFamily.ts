@@ -238,6 +238,8 @@ export function demoFamily(now: Date = new Date()): State {
       ...connection, id: "int-webuntis-lena", type: "webuntis", name: "Grundschule am Park (Lena)", schoolUrl: "https://webuntis.example", school: "gs-am-park",
       username: "lena.berger", hasMobileKey: false, className: "1a", status: "ERROR", lastFetchedAt: ago(26 * 60), lastError: "Connection refused",
     },
+    // A connection never tested, so the list shows every state.
+    { ...connection, id: "int-webuntis-neu", type: "webuntis", name: "Musikschule", status: "UNTESTED", lastFetchedAt: null, schoolUrl: "https://musikschule.webuntis.example", school: "musikschule-koeln", username: "lena.berger", hasPassword: false, hasMobileKey: true, className: null },
   ];
   state.libraryLoans = [
     { id: "loan-hexe", accountId: "int-bibliothek", title: "Die kleine Hexe", mediaType: "Buch", dueDate: addDays(today, 3), status: "DUE_SOON", renewable: true },
