@@ -1,0 +1,42 @@
+// The connections' reads and changes, all with the parent's token. Every
+// change refreshes the list and the dashboards, whose widgets name connections.
+import { useMutation, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { queryKeys } from "../../api/queryKeys";
+import { markLocalChange } from "../../events/localChange";
+import { currentCoreClient } from "../../runtime/runtimeValues";
+import { useSessionStore } from "../../session/sessionStore";
+
+export const sessionToken = () => useSessionStore.getState().sessionToken ?? "";
+
+export function useIntegrations() {
+  const signedIn = useSessionStore((state) => Boolean(state.sessionToken));
+  return useQuery({
+    queryKey: queryKeys.integrations(),
+    queryFn: () => currentCoreClient().listIntegrations(sessionToken()),
+    enabled: signedIn,
+  });
+}
+
+export function refreshAfterConnectionChange(queryClient: QueryClient) {
+  return Promise.all([
+    queryClient.invalidateQueries({ queryKey: queryKeys.integrations() }),
+    queryClient.invalidateQueries({ queryKey: queryKeys.dashboardRoot() }),
+  ]);
+}
+
+export function useDeleteIntegration() {
+  const queryClient = useQueryClient();
+  return useMutation({
+    mutationFn: (integrationId: string) => {
+      markLocalChange();
+      return currentCoreClient().deleteIntegration(integrationId, sessionToken());
+    },
+    onSuccess: () => refreshAfterConnectionChange(queryClient),
+  });
+}
+
+export function useResolvePcaKantineClientId() {
+  return useMutation({
+    mutationFn: (schoolNumber: string) => currentCoreClient().resolvePcaKantineClientId(schoolNumber, sessionToken()),
+  });
+}

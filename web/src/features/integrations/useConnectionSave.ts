@@ -1,0 +1,82 @@
+// "Speichern und Prüfen" of every connection form: check the input, create or
+// change the connection, test it, and hand a new connection's result over to
+// its edit page. Two guards beyond the plain sequence: a second press while a
+// run is under way does nothing (one tap, one POST), and a connection created
+// by an earlier run whose test then failed is changed, not created again.
+import { useQueryClient } from "@tanstack/react-query";
+import { useRef, useState } from "react";
+import { useLocation, useNavigate } from "react-router";
+import type * as z from "zod";
+import { IntegrationTestResult, type IntegrationType } from "../../contract";
+import { markLocalChange } from "../../events/localChange";
+import { currentCoreClient } from "../../runtime/runtimeValues";
+import { connectionErrorText, inputCheckError } from "./connectionErrors";
+import { refreshAfterConnectionChange, sessionToken } from "./integrationQueries";
+import { editPath, registryEntryOf } from "./integrationRegistry";
+
+export interface ConnectionSaveOptions {
+  type: IntegrationType;
+  integrationId: string | undefined;
+  schema: z.ZodType;
+  errorTexts: Readonly<Record<string, string>>;
+  /** Empties the password and key fields after a successful run. */
+  clearSecrets(): void;
+}
+
+/** A test result handed over through the history, checked, since history state outlives page versions. */
+function handedOverResult(state: unknown): IntegrationTestResult | null {
+  if (typeof state !== "object" || state === null) return null;
+  const parsed = IntegrationTestResult.safeParse((state as { integrationTestResult?: unknown }).integrationTestResult);
+  return parsed.success ? parsed.data : null;
+}
+
+export function useConnectionSave(options: ConnectionSaveOptions) {
+  const queryClient = useQueryClient();
+  const navigate = useNavigate();
+  const location = useLocation();
+  const [result, setResult] = useState<IntegrationTestResult | null>(() => handedOverResult(location.state));
+  const [error, setError] = useState<string | null>(null);
+  const [running, setRunning] = useState(false);
+  const runningRef = useRef(false);
+  const createdId = useRef<string | null>(null);
+
+  async function saveAndTest(config: Record<string, unknown>) {
+    if (runningRef.current) return;
+    runningRef.current = true;
+    setRunning(true);
+    try {
+      const checked = options.schema.safeParse(config);
+      if (!checked.success) throw inputCheckError(checked.error);
+      const input = checked.data as Record<string, unknown> & { name: string };
+      const client = currentCoreClient();
+      const existingId = options.integrationId ?? createdId.current;
+      markLocalChange();
+      const saved = existingId
+        ? await client.updateIntegration(existingId, { name: input.name, config: input }, sessionToken())
+        : await client.createIntegration({ type: options.type, config: input }, sessionToken());
+      const isNew = !options.integrationId;
+      if (isNew) createdId.current = saved.id;
+      let tested: IntegrationTestResult;
+      try {
+        tested = await client.testIntegration(saved.id, sessionToken());
+      } finally {
+        // The connection exists now, whatever the test did: the list must show it.
+        void refreshAfterConnectionChange(queryClient);
+      }
+      setResult(tested);
+      setError(null);
+      options.clearSecrets();
+      if (isNew) {
+        navigate(editPath(registryEntryOf(options.type), saved.id), { replace: true, state: { integrationTestResult: tested } });
+      }
+    } catch (failure) {
+      setResult(null);
+      setError(connectionErrorText(failure, options.errorTexts));
+    } finally {
+      runningRef.current = false;
+      setRunning(false);
+    }
+  }
+
+  return { result, error, setError, running, saveAndTest };
+}
