@@ -60,7 +60,8 @@ describe("route table", () => {
     expect(screen.getByTestId("parent-access-denied")).toBeTruthy();
     usePermissionStore.setState({ permissions: { "user-anna": ["admin"] } });
     act(() => useSessionStore.getState().setSession("token-1", "user-anna", "PARENT"));
-    expect(screen.getByTestId("placeholder-page").dataset.page).toBe("Aufgabenverwaltung");
+    expect(await screen.findByRole("heading", { name: "Aufgaben" })).toBeTruthy();
+    expect(screen.queryByTestId("parent-access-denied")).toBeNull();
   });
 });
 

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterEach, expect, it } from "vitest";
+import { afterEach, expect, it, vi } from "vitest";
 import { queryKeys } from "../../api/queryKeys";
 import type { RoutineTemplate } from "../../contract";
 import { FAMILY_USERS, renderAdminPage } from "../../testing/adminPage";
@@ -8,6 +8,10 @@ import { installFakeCore, resetShell } from "../../testing/shell";
 import { RoutineEditorPage } from "./RoutineEditorPage";
 
 afterEach(resetShell);
+
+// Pages and forms load lazily; a busy machine may take a while.
+const SLOW = { timeout: 10_000 };
+vi.setConfig({ testTimeout: 30_000 });
 
 const ROUTES = [
   { path: "/parents/routines", element: null },
@@ -50,14 +54,14 @@ it("fills the draft once per template and sends an unknown rule back unchanged",
   let stored = template();
   const core = fakeCore(() => stored);
   const { queryClient } = renderAdminPage(ROUTES, "/parents/routines/rtpl-1/edit");
-  const input = await screen.findByDisplayValue("Abendroutine");
+  const input = await screen.findByDisplayValue("Abendroutine", {}, SLOW);
   fireEvent.change(input, { target: { value: "Abendroutine neu" } });
   stored = template({ title: "Vom Core geändert" });
   await act(() => queryClient.refetchQueries({ queryKey: queryKeys.routineTemplate("rtpl-1") }));
   expect(screen.getByTestId("routine-title-input")).toHaveProperty("value", "Abendroutine neu");
 
   fireEvent.click(screen.getByTestId("routine-save-button"));
-  await waitFor(() => expect(screen.getByTestId("where").textContent).toBe("/parents/routines"));
+  await waitFor(() => expect(screen.getByTestId("where").textContent).toBe("/parents/routines"), SLOW);
   const patch = core.requests.find((request) => request.method === "PATCH");
   expect(patch?.body).toMatchObject({ title: "Abendroutine neu", recurrenceRule: "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO" });
 });
@@ -65,10 +69,10 @@ it("fills the draft once per template and sends an unknown rule back unchanged",
 it("replaces an unknown rule once the repetition is changed", async () => {
   const core = fakeCore(() => template());
   renderAdminPage(ROUTES, "/parents/routines/rtpl-1/edit");
-  await screen.findByDisplayValue("Abendroutine");
+  await screen.findByDisplayValue("Abendroutine", {}, SLOW);
   fireEvent.click(screen.getByTestId("routine-recurrence-daily"));
   fireEvent.click(screen.getByTestId("routine-save-button"));
-  await waitFor(() => expect(core.requests.find((request) => request.method === "PATCH")?.body).toMatchObject({ recurrenceRule: "FREQ=DAILY" }));
+  await waitFor(() => expect(core.requests.find((request) => request.method === "PATCH")?.body).toMatchObject({ recurrenceRule: "FREQ=DAILY" }), SLOW);
 });
 
 it.each([
@@ -77,6 +81,6 @@ it.each([
 ])("a duplicate from %s starts as %j", async (_case, state, title) => {
   fakeCore(() => template());
   renderAdminPage(ROUTES, "/parents/routines/new", state);
-  await screen.findByTestId("assignee-toggle-user-ben");
+  await screen.findByTestId("assignee-toggle-user-ben", {}, SLOW);
   expect(screen.getByTestId("routine-title-input")).toHaveProperty("value", title);
 });

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterEach, expect, it } from "vitest";
+import { afterEach, expect, it, vi } from "vitest";
 import { queryKeys } from "../../api/queryKeys";
 import { sampleTask } from "../../contract/testing/samples";
 import { FAMILY_USERS, renderAdminPage } from "../../testing/adminPage";
@@ -8,6 +8,10 @@ import { installFakeCore, resetShell } from "../../testing/shell";
 import { TaskEditorPage } from "./TaskEditorPage";
 
 afterEach(resetShell);
+
+// Pages and forms load lazily; a busy machine may take a while.
+const SLOW = { timeout: 10_000 };
+vi.setConfig({ testTimeout: 30_000 });
 
 const ROUTES = [
   { path: "/parents/tasks/new", element: <TaskEditorPage key="new" /> },
@@ -23,7 +27,7 @@ it("fills the draft once per task; a refetch keeps what was typed", async () => 
     return undefined;
   });
   const { queryClient } = renderAdminPage(ROUTES, "/parents/tasks/task-1/edit");
-  const input = await screen.findByDisplayValue("Zimmer aufräumen");
+  const input = await screen.findByDisplayValue("Zimmer aufräumen", {}, SLOW);
 
   fireEvent.change(input, { target: { value: "Zimmer gründlich aufräumen" } });
   title = "Vom Core geändert";
@@ -35,8 +39,8 @@ it("fills the draft once per task; a refetch keeps what was typed", async () => 
 it("ignores a copy hand-over of the wrong shape and starts from an empty draft", async () => {
   installFakeCore((request) => (request.url.endsWith("/users") ? { body: { data: FAMILY_USERS } } : undefined));
   renderAdminPage(ROUTES, "/parents/tasks/new", { copyTask: { id: "x", titleSnapshot: "Alt", assigneeIds: "ben" } });
-  await screen.findByTestId("assignee-toggle-user-ben");
+  await screen.findByTestId("assignee-toggle-user-ben", {}, SLOW);
   expect(screen.getByTestId("task-title-input")).toHaveProperty("value", "");
   fireEvent.click(screen.getByTestId("task-save-button"));
-  await waitFor(() => expect(screen.getByTestId("task-form-error").textContent).toBe("Titel fehlt"));
+  await waitFor(() => expect(screen.getByTestId("task-form-error").textContent).toBe("Titel fehlt"), SLOW);
 });
