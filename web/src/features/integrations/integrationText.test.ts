@@ -8,6 +8,7 @@ import { deletionMessage, detailLine, fetchLine, lmscloudOutcome, pcaKantineOutc
 import { lmscloudInput } from "./LmscloudConnectionForm";
 import { pcaKantineInput, portalAfterLookup } from "./PcaKantineConnectionForm";
 import { webuntisInput } from "./WebuntisConnectionForm";
+import { keepTyped } from "./useConnectionDraft";
 
 const common = { id: "i", name: "N", hasPassword: true, status: "OK", lastFetchedAt: null, lastError: null, widgetUsageCount: 0, createdAt: "", updatedAt: "" } as const;
 
@@ -131,5 +132,13 @@ describe("error texts", () => {
     expect(first).toBe((key.error as z.ZodError).issues[0].message);
     const pca = PcaKantineConfig.safeParse({ name: "M", schoolNumber: " ", portalUrl: "", username: "u" });
     expect(connectionErrorText(inputCheckError(pca.error as z.ZodError), texts)).toBe("Schul-Nr. oder Portal-URL wird benötigt.");
+  });
+});
+
+describe("filling a connection draft", () => {
+  it("takes stored values only into fields still empty", () => {
+    const typed = { name: "", portalUrl: "", login: "123", password: "geheim" };
+    const stored = { name: "Bücherei", portalUrl: "https://b.example", login: "fail", password: "" };
+    expect(keepTyped(typed, stored)).toEqual({ name: "Bücherei", portalUrl: "https://b.example", login: "123", password: "geheim" });
   });
 });

@@ -1,9 +1,21 @@
 // A connection form's draft, filled from the stored connection once per
-// connection id: a later refresh of the list never replaces what was typed.
+// connection id, and only into fields that are still empty: neither a later
+// refresh of the list nor a list that arrives after the first keystrokes
+// replaces what was typed.
 import { useParams } from "react-router";
 import { useState } from "react";
 import type { Integration, IntegrationType } from "../../contract";
 import { useIntegrations } from "./integrationQueries";
+
+/** The stored values, except where the draft already holds typed text. */
+export function keepTyped<Draft>(current: Draft, filled: Draft): Draft {
+  const merged = { ...filled };
+  for (const key of Object.keys(filled as object) as Array<keyof Draft>) {
+    const typed = current[key];
+    if (typeof typed === "string" && typed !== "") merged[key] = typed;
+  }
+  return merged;
+}
 
 export function useConnectionDraft<Type extends IntegrationType, Draft>(
   type: Type,
@@ -21,7 +33,8 @@ export function useConnectionDraft<Type extends IntegrationType, Draft>(
   const [filledFor, setFilledFor] = useState<string | null>(null);
   if (stored && stored.id !== filledFor) {
     setFilledFor(stored.id);
-    setDraft(fill(stored));
+    const filled = fill(stored);
+    setDraft((current) => keepTyped(current, filled));
   }
   const update = (patch: Partial<Draft>) => setDraft((current) => ({ ...current, ...patch }));
   return { integrationId, stored, draft, update };

@@ -7,7 +7,8 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useRef, useState } from "react";
 import { useLocation, useNavigate } from "react-router";
 import type * as z from "zod";
-import { IntegrationTestResult, type IntegrationType } from "../../contract";
+import { queryKeys } from "../../api/queryKeys";
+import { IntegrationTestResult, type Integration, type IntegrationType } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { connectionErrorText, inputCheckError } from "./connectionErrors";
@@ -56,6 +57,10 @@ export function useConnectionSave(options: ConnectionSaveOptions) {
         : await client.createIntegration({ type: options.type, config: input }, sessionToken());
       const isNew = !options.integrationId;
       if (isNew) createdId.current = saved.id;
+      // The edit page reads the connection from the cached list: put it there at once.
+      queryClient.setQueryData<Integration[]>(queryKeys.integrations(), (list) =>
+        list ? [...list.filter((entry) => entry.id !== saved.id), saved] : list,
+      );
       let tested: IntegrationTestResult;
       try {
         tested = await client.testIntegration(saved.id, sessionToken());

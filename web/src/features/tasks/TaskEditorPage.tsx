@@ -79,19 +79,24 @@ export function TaskEditorPage() {
             className={fieldClass}
           />
         </label>
-        <div className="grid gap-4 sm:grid-cols-2">
+        <div className="flex flex-col gap-4">
           <div className={labelClass}>
             <label htmlFor="task-due-at">Erledigen bis</label>
-            <div className="flex gap-2">
+            <div className="flex max-w-lg gap-2">
               <input
                 id="task-due-at"
                 type="datetime-local"
                 data-testid="task-due-at-input"
                 value={draft.dueAt}
                 onChange={(event) => update({ dueAt: event.target.value })}
-                className={fieldClass}
+                className={cn(fieldClass, "min-w-0 flex-1")}
               />
-              <Button variant="secondary" data-testid="task-due-today-button" onClick={() => update({ dueAt: endOfToday() })} className="shrink-0">
+              <Button
+                variant="secondary"
+                data-testid="task-due-today-button"
+                onClick={() => update({ dueAt: endOfToday() })}
+                className="min-h-12 shrink-0"
+              >
                 Bis heute
               </Button>
             </div>
@@ -103,7 +108,7 @@ export function TaskEditorPage() {
               data-testid="task-starts-at-input"
               value={draft.startsAt}
               onChange={(event) => update({ startsAt: event.target.value })}
-              className={fieldClass}
+              className={cn(fieldClass, "max-w-lg")}
             />
           </label>
         </div>
