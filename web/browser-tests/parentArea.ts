@@ -1,5 +1,5 @@
-// Shared steps of the parent-area journeys: a parent signed in with the PIN, and moves inside the page that keep the
-// session (which a reload would end).
+// Shared steps of the parent-area journeys: a parent signed in with the PIN,
+// and moves inside the page that keep the session (which a reload would end).
 import type { Page } from "playwright-core";
 import { expect } from "vitest";
 import type { LoggedRequest } from "./core";

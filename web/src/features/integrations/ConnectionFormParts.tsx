@@ -2,7 +2,9 @@
 // outcome, the name field and the write-only password field.
 import type { InputHTMLAttributes, ReactNode } from "react";
 import { Link } from "react-router";
-import { AdminPage, AdminPageHeader, FormError } from "../../ui/AdminPage";
+import { ParentPage } from "../parent/ParentPage";
+import { ParentPageHeader } from "../parent/ParentPageHeader";
+import { FormError } from "../../ui/FormError";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { cn } from "../../ui/cn";
@@ -80,8 +82,8 @@ export interface ConnectionFormFrameProps {
 
 export function ConnectionFormFrame({ title, children, complete, running, outcome, error, onSave }: ConnectionFormFrameProps) {
   return (
-    <AdminPage className="max-w-3xl">
-      <AdminPageHeader backTo="/parents/integrations" eyebrow="Integrationen" title={title} />
+    <ParentPage wide={false} className="max-w-3xl">
+      <ParentPageHeader backTo="/parents/integrations" eyebrow="Integrationen" title={title} />
       <Card className="flex flex-col gap-5">
         <form
           className="flex flex-col gap-5"
@@ -124,6 +126,6 @@ export function ConnectionFormFrame({ title, children, complete, running, outcom
         )}
         <FormError message={error} testId="integration-form-error" />
       </Card>
-    </AdminPage>
+    </ParentPage>
   );
 }

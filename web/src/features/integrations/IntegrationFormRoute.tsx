@@ -1,6 +1,7 @@
 import { Suspense } from "react";
 import { useLocation } from "react-router";
-import { AdminPage, BackLink } from "../../ui/AdminPage";
+import { ParentPage } from "../parent/ParentPage";
+import { ParentBackLink } from "../parent/ParentBackLink";
 import { Card } from "../../ui/Card";
 import { registryEntryForPath } from "./integrationRegistry";
 
@@ -10,19 +11,19 @@ export function IntegrationFormRoute() {
   const entry = registryEntryForPath(pathname);
   if (!entry) {
     return (
-      <AdminPage className="max-w-3xl">
-        <BackLink to="/parents/integrations" />
+      <ParentPage wide={false} className="max-w-3xl">
+        <ParentBackLink to="/parents/integrations" />
         <Card data-testid="integration-unknown-type">Unbekannter Verbindungstyp.</Card>
-      </AdminPage>
+      </ParentPage>
     );
   }
   const { FormPage } = entry;
   return (
     <Suspense
       fallback={
-        <AdminPage className="max-w-3xl">
+        <ParentPage wide={false} className="max-w-3xl">
           <p className="text-slate-500">Formular wird geladen.</p>
-        </AdminPage>
+        </ParentPage>
       }
     >
       <FormPage />

@@ -2,7 +2,9 @@ import { Plus } from "lucide-react";
 import { useState } from "react";
 import { useNavigate } from "react-router";
 import type { Integration } from "../../contract";
-import { AdminPage, AdminPageHeader, FormError } from "../../ui/AdminPage";
+import { ParentPage } from "../parent/ParentPage";
+import { ParentPageHeader } from "../parent/ParentPageHeader";
+import { FormError } from "../../ui/FormError";
 import { Button } from "../../ui/Button";
 import { ConfirmDialog } from "../../ui/ConfirmDialog";
 import { IntegrationRow } from "./IntegrationRow";
@@ -24,8 +26,8 @@ export function IntegrationListPage() {
   };
 
   return (
-    <AdminPage>
-      <AdminPageHeader
+    <ParentPage>
+      <ParentPageHeader
         backTo="/parents"
         eyebrow="Integrationen"
         title="Externe Verbindungen"
@@ -67,6 +69,6 @@ export function IntegrationListPage() {
         onConfirm={confirmDeletion}
         onCancel={() => setDoomed(null)}
       />
-    </AdminPage>
+    </ParentPage>
   );
 }

@@ -2,7 +2,9 @@ import { useState } from "react";
 import { Link, useLocation, useNavigate, useParams } from "react-router";
 import { useUsers } from "../../auth/authQueries";
 import { useSessionStore } from "../../session/sessionStore";
-import { AdminPage, AdminPageHeader, FormError } from "../../ui/AdminPage";
+import { ParentPage } from "../parent/ParentPage";
+import { ParentPageHeader } from "../parent/ParentPageHeader";
+import { FormError } from "../../ui/FormError";
 import { AssigneeToggles, toggleId } from "../../ui/AssigneeToggles";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
@@ -53,8 +55,8 @@ export function RoutineEditorPage() {
   };
 
   return (
-    <AdminPage className="max-w-3xl">
-      <AdminPageHeader backTo="/parents/routines" eyebrow="Vorlagen" title={routineId ? "Routine bearbeiten" : "Neue Routine"} />
+    <ParentPage wide={false} className="max-w-3xl">
+      <ParentPageHeader backTo="/parents/routines" eyebrow="Vorlagen" title={routineId ? "Routine bearbeiten" : "Neue Routine"} />
       <Card className="flex flex-col gap-5">
         <section className="flex flex-col gap-4" aria-label="Vorlage">
           <div className="flex items-center justify-between">
@@ -112,6 +114,6 @@ export function RoutineEditorPage() {
           </Button>
         </div>
       </Card>
-    </AdminPage>
+    </ParentPage>
   );
 }

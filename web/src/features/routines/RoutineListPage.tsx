@@ -3,7 +3,8 @@ import { useState } from "react";
 import { Link } from "react-router";
 import { useUsers } from "../../auth/authQueries";
 import { useSessionStore } from "../../session/sessionStore";
-import { AdminPage, AdminPageHeader } from "../../ui/AdminPage";
+import { ParentPage } from "../parent/ParentPage";
+import { ParentPageHeader } from "../parent/ParentPageHeader";
 import { Card } from "../../ui/Card";
 import { RoutineRow } from "./RoutineRow";
 import { visibleTemplates } from "./routineList";
@@ -18,8 +19,8 @@ export function RoutineListPage() {
   const shown = visibleTemplates(templates, users, personId || null);
 
   return (
-    <AdminPage>
-      <AdminPageHeader
+    <ParentPage>
+      <ParentPageHeader
         backTo="/parents"
         eyebrow="Vorlagen"
         title="Routinen"
@@ -61,6 +62,6 @@ export function RoutineListPage() {
           ))}
         </ul>
       )}
-    </AdminPage>
+    </ParentPage>
   );
 }

@@ -2,7 +2,9 @@ import { useState } from "react";
 import { Link, useLocation, useNavigate, useParams } from "react-router";
 import { useUsers } from "../../auth/authQueries";
 import { useSessionStore } from "../../session/sessionStore";
-import { AdminPage, AdminPageHeader, FormError } from "../../ui/AdminPage";
+import { ParentPage } from "../parent/ParentPage";
+import { ParentPageHeader } from "../parent/ParentPageHeader";
+import { FormError } from "../../ui/FormError";
 import { AssigneeToggles, toggleId } from "../../ui/AssigneeToggles";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
@@ -66,8 +68,8 @@ export function TaskEditorPage() {
   };
 
   return (
-    <AdminPage className="max-w-3xl">
-      <AdminPageHeader backTo="/parents/tasks" eyebrow="Einmalaufgaben" title={taskId ? "Aufgabe bearbeiten" : "Neue Aufgabe"} />
+    <ParentPage wide={false} className="max-w-3xl">
+      <ParentPageHeader backTo="/parents/tasks" eyebrow="Einmalaufgaben" title={taskId ? "Aufgabe bearbeiten" : "Neue Aufgabe"} />
       <Card className="flex flex-col gap-5">
         <label className={labelClass}>
           Titel
@@ -161,6 +163,6 @@ export function TaskEditorPage() {
           </Button>
         </div>
       </Card>
-    </AdminPage>
+    </ParentPage>
   );
 }

@@ -5,7 +5,8 @@ import { useUsers } from "../../auth/authQueries";
 import type { Task, User } from "../../contract";
 import { useNow } from "../../lib/useNow";
 import { useSessionStore } from "../../session/sessionStore";
-import { AdminPage, AdminPageHeader } from "../../ui/AdminPage";
+import { ParentPage } from "../parent/ParentPage";
+import { ParentPageHeader } from "../parent/ParentPageHeader";
 import { Card } from "../../ui/Card";
 import { TaskRow } from "./TaskRow";
 import { taskSections } from "./taskList";
@@ -44,8 +45,8 @@ export function TaskListPage() {
   const onDelete = (taskId: string) => remove.mutate(taskId);
 
   return (
-    <AdminPage>
-      <AdminPageHeader
+    <ParentPage>
+      <ParentPageHeader
         backTo="/parents"
         eyebrow="Einmalaufgaben"
         title="Aufgaben"
@@ -100,6 +101,6 @@ export function TaskListPage() {
         now={now}
         onDelete={onDelete}
       />
-    </AdminPage>
+    </ParentPage>
   );
 }
