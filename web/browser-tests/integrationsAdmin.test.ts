@@ -5,7 +5,7 @@ import { goWithin, signInAsAnna, writes } from "./parentArea";
 describe("external connections", () => {
   const browser = useBrowserPage();
 
-  it("lists the school service with its detail and widget, and warns about the widget before deleting", async () => {
+  it("lists the school service with its detail and widgets, and warns about the widgets before deleting", async () => {
     const { page, core } = browser;
     await browser.open("/calendar");
     await signInAsAnna(page);
@@ -15,14 +15,15 @@ describe("external connections", () => {
     await expect
       .poll(() => page.getByTestId("integration-detail-int-webuntis").textContent())
       .toBe("https://webuntis.example · Kürzel gs-am-park · Benutzer ben.berger · Klasse 3b");
-    expect(await row.getByText("1 Widget(s) nutzen diese Verbindung", { exact: false }).count()).toBe(1);
+    // The demo shows this timetable on the family's and on Ben's dashboard.
+    expect(await row.getByText("2 Widget(s) nutzen diese Verbindung", { exact: false }).count()).toBe(1);
     expect(await page.getByTestId("integration-status-int-webuntis-gym").textContent()).toBe("Fehler");
     expect(await page.getByTestId("integration-error-int-webuntis-gym").textContent()).toBe("WEBUNTIS_LOGIN_FAILED");
     expect(await page.getByTestId("integration-status-int-webuntis-neu").textContent()).toBe("Ungeprüft");
 
     await page.getByTestId("integration-delete-int-webuntis").click();
     const question = page.getByRole("dialog");
-    await expect.poll(() => question.textContent()).toContain("Grundschule am Park wird von 1 Widget(s) genutzt.");
+    await expect.poll(() => question.textContent()).toContain("Grundschule am Park wird von 2 Widget(s) genutzt.");
     expect(await question.textContent()).toContain('"Konfiguration erforderlich"');
     await page.getByTestId("confirmdialog-confirm-button").click();
     await expect.poll(() => row.count()).toBe(0);
