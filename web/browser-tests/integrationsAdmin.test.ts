@@ -17,8 +17,8 @@ describe("external connections", () => {
       .toBe("https://webuntis.example · Kürzel gs-am-park · Benutzer ben.berger · Klasse 3b");
     // The demo shows this timetable on the family's and on Ben's dashboard.
     expect(await row.getByText("2 Widget(s) nutzen diese Verbindung", { exact: false }).count()).toBe(1);
-    expect(await page.getByTestId("integration-status-int-webuntis-gym").textContent()).toBe("Fehler");
-    expect(await page.getByTestId("integration-error-int-webuntis-gym").textContent()).toBe("WEBUNTIS_LOGIN_FAILED");
+    expect(await page.getByTestId("integration-status-int-webuntis-lena").textContent()).toBe("Fehler");
+    expect(await page.getByTestId("integration-error-int-webuntis-lena").textContent()).toBe("Connection refused");
     expect(await page.getByTestId("integration-status-int-webuntis-neu").textContent()).toBe("Ungeprüft");
 
     await page.getByTestId("integration-delete-int-webuntis").click();
