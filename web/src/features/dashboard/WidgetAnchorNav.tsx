@@ -22,7 +22,8 @@ export function WidgetAnchorNav({ widgets, showHome }: { widgets: Widget[]; show
     if (!sentinel || typeof IntersectionObserver === "undefined") return;
     const observer = new IntersectionObserver(
       ([entry]) => {
-        const isDocked = !entry.isIntersecting;
+        // Docked only once scrolled past: a sentinel still below the fold is not.
+        const isDocked = !entry.isIntersecting && entry.boundingClientRect.top < 0;
         setDocked(isDocked);
         setNavDocked(isDocked);
       },

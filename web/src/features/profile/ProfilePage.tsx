@@ -59,8 +59,9 @@ export function ProfilePage() {
       className={cn("min-h-screen", dark ? "text-slate-50" : "text-slate-900")}
       style={{ backgroundColor: background }}
     >
-      <div className="mx-auto flex max-w-7xl flex-col gap-6 px-4 pt-6 pb-10 sm:px-6">
-        <div className="flex flex-wrap items-center gap-3 pr-0 sm:pr-72">
+      <div className="mx-auto flex max-w-7xl flex-col gap-6 px-4 pt-24 pb-10 sm:px-6 xl:pt-6">
+        {/* Below the floating sign-in badge on narrow screens, beside it on wide ones. */}
+        <div className="flex flex-wrap items-center gap-3 xl:pr-[34rem]">
           <Button variant="secondary" data-testid="parent-back-button" onClick={goHome}>
             <ArrowLeft aria-hidden="true" className="size-5" />
             Zurück zur Familie
