@@ -189,6 +189,10 @@ Expected<HttpResponse> run(const HttpClientOptions& options, std::string url, st
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
     if (!options.user_agent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, options.user_agent.c_str());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, list.get());
+    // A proxy's answer to CONNECT is not the reply: left in, its "200
+    // Connection established" would pass for the final head and open a
+    // download's file before the server itself has answered.
+    curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Exchange::on_header);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Exchange::on_body);

@@ -1,16 +1,25 @@
 #include "tovena/http_client.hpp"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
+#include "loopback_connect_proxy.hpp"
 #include "loopback_http_server.hpp"
 
 namespace tovena {
 namespace {
 
+using testing::LoopbackConnectProxy;
 using testing::LoopbackHttpServer;
 using testing::RecordedRequest;
 using testing::ScriptedReply;
@@ -120,6 +129,103 @@ TEST(DownloadToFile, StatusDecidesBeforeAnyFileIsMade) {
   auto blocked = download_to_file(client(), server.base_url() + "/ok", {}, dir / "nested" / "f0" / "x");
   ASSERT_FALSE(blocked);
   EXPECT_EQ(blocked.error().kind, Kind::File);
+}
+
+// Sets (or, with nullptr, removes) one environment variable for a scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(std::string name, const char* value) : name_(std::move(name)) {
+    if (const char* old = std::getenv(name_.c_str())) old_ = old;
+    set(value);
+  }
+  ~ScopedEnv() { set(old_ ? old_->c_str() : nullptr); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  void set(const char* value) {
+    if (value)
+      ::setenv(name_.c_str(), value, 1);
+    else
+      ::unsetenv(name_.c_str());
+  }
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// A server that hangs up on every connection at once, before any TLS.
+class HangingUpServer {
+ public:
+  HangingUpServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 16) != 0) return;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      while (!stopping_) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0) ::close(client);
+      }
+    });
+  }
+  ~HangingUpServer() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+    ::close(fd_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+// Behind an HTTPS proxy the proxy's own "200 Connection established" comes
+// first; only the head of the reply from the server itself may decide, so a
+// failure beyond the proxy (here: no TLS at the far end) opens no file.
+TEST(DownloadToFile, ThroughAProxyOnlyTheServersReplyOpensTheFile) {
+  HangingUpServer plain;
+  ASSERT_NE(plain.port(), 0);
+  LoopbackConnectProxy proxy;
+  const std::string proxy_url = proxy.url();
+  ScopedEnv https_proxy("https_proxy", proxy_url.c_str());
+  ScopedEnv https_proxy_upper("HTTPS_PROXY", proxy_url.c_str());
+  ScopedEnv no_proxy("no_proxy", nullptr);
+  ScopedEnv no_proxy_upper("NO_PROXY", nullptr);
+  const std::string url = "https://127.0.0.1:" + std::to_string(plain.port()) + "/model.task";
+
+  std::vector<long> heads;
+  auto streamed = client(std::chrono::seconds(5)).get_streamed(
+      url, {}, [&](long status) { heads.push_back(status); return true; }, [](std::string_view) { return true; });
+  EXPECT_FALSE(streamed);
+  EXPECT_TRUE(heads.empty()) << "a head was taken for the reply: " << heads.front();
+
+  auto dir = std::filesystem::temp_directory_path() / ("tovena-proxy-download-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto kept = dir / "kept.task";
+  { std::ofstream(kept) << "the model from before"; }
+  for (const auto& file : {kept, dir / "new.task"}) {
+    auto result = download_to_file(client(std::chrono::seconds(5)), url, {}, file);
+    ASSERT_FALSE(result) << file;
+    EXPECT_EQ(result.error().kind, DownloadFailure::Kind::Http) << result.error().text;
+  }
+  std::ifstream in(kept);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the model from before");
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.task"));
+  std::filesystem::remove_all(dir);
+
+  const auto requests = proxy.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  for (const auto& line : requests) EXPECT_EQ(line, "CONNECT 127.0.0.1:" + std::to_string(plain.port()) + " HTTP/1.1");
 }
 
 TEST(HttpClient, RefusesConnectionAndBadAddress) {

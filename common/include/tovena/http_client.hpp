@@ -70,8 +70,9 @@ struct DownloadOptions {
 };
 
 // GET `url` with the body streamed into `destination` (parents created, file
-// created or truncated, written in place). The status is checked before the
-// file is opened, so a refused request creates nothing.
+// created or truncated, written in place). The status of the server's own
+// reply (never a proxy's answer to CONNECT) is checked before the file is
+// opened, so a refused or failed request creates and truncates nothing.
 Expected<void, DownloadFailure> download_to_file(const HttpClient& client, const std::string& url,
                                                  const std::vector<HttpHeader>& headers,
                                                  const std::filesystem::path& destination,
