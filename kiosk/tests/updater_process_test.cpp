@@ -3,6 +3,10 @@
 // list read by both programs.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
 #include "release_fixture.hpp"
 #include "supervisor_harness.hpp"
 #include "tovena/crypto.hpp"
@@ -139,6 +143,64 @@ TEST(WithSupervisor, OneModelListReadByBothPrograms) {
   EXPECT_EQ(requests[1].target, "/models/buffalo_m.zip");
   EXPECT_EQ(requests[1].headers["user-agent"], "tovena-supervisor");
   EXPECT_FALSE(fs::exists(run.root() / "data/vision/escape"));
+}
+
+// Re-installing the version that runs swaps its folder out from under the
+// running program: the restart request must still go to the install root the
+// program was started in, found from its own place, not from the variable.
+TEST(RunningVersion, ReinstalledThenRestartAsksUnderItsInstallRoot) {
+  TempDir root;
+  TempDir home;
+  root.write("current.json", R"({"currentVersion": "1.0.0", "previousVersion": null})");
+  root.write("versions/1.0.0/manifest.json", R"({"version": "1.0.0"})");
+  const fs::path program = root.path() / "versions/1.0.0/bin/tovena-kiosk";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(TOVENA_UPDATER_PROBE_BIN, program);
+  fs::permissions(program, fs::perms::owner_all);
+
+  TempDir work;
+  SigningKey key(work.path());
+  ReleaseServer server;
+  server.publish("v1.0.0", key.sign(work.path() / "release", "1.0.0", "tovena-1.0.0-linux-x86_64.zip",
+                                    tovena::testing::make_zip({
+                                        {.name = "versions/1.0.0/manifest.json", .content = R"({"version": "1.0.0"})"},
+                                        {.name = "versions/1.0.0/bin/tovena-kiosk", .content = kUiScript,
+                                         .external_attributes = 0100755u << 16},
+                                    })));
+  kiosk::testing::write_update_settings(root.path(), server.latest_url(), key.public_key_base64());
+
+  // The test plays the supervisor: it takes the request over where it lands.
+  const fs::path request = root.path() / "runtime/restart-request.json";
+  std::atomic<bool> done{false};
+  std::string taken;
+  std::thread supervisor([&] {
+    while (!done && taken.empty()) {
+      if (auto text = read_file(request); text && !text->empty()) {
+        taken = *text;
+        fs::remove(request);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  const std::string command = "env -u TOVENA_INSTALL_ROOT -u PENDREL_INSTALL_ROOT -u TOVENA_RUNTIME_DIR "
+                              "-u TOVENA_RUNTIME_FILE HOME='" + home.path().string() + "' XDG_DATA_HOME='" +
+                              (home.path() / "data").string() + "' '" + program.string() + "' '" + server.api_base() +
+                              "' 2>&1";
+  std::string output;
+  int status = -1;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    status = ::pclose(pipe);
+  }
+  done = true;
+  supervisor.join();
+
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output, "install: ok\nrestart: ok\n");
+  EXPECT_NE(taken.find(R"("targetVersion": "1.0.0")"), std::string::npos) << taken;
+  EXPECT_EQ(kiosk::testing::read_text(program), kUiScript) << "the running version was replaced by the release's copy";
+  EXPECT_FALSE(fs::exists(home.path() / "data")) << "nothing went to the application data directory";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "context/embedded_assets.hpp"
 #include "framework/opener.hpp"
 #include "framework/single_instance.hpp"
+#include "runtime_descriptor.hpp"
 
 namespace tovena::kiosk {
 
@@ -78,6 +79,8 @@ void on_second_instance(framework::AppHandle& app, std::vector<std::string>, std
 }
 
 int run_with(const ContextBuilder& build_context, const BuilderExtension& extend) {
+  // Before any command can install over the running version.
+  (void)start_executable();
   framework::Builder builder;
   builder.plugin(framework::opener_plugin());
   builder.plugin(framework::single_instance_plugin(on_second_instance));

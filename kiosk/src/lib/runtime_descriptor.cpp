@@ -17,6 +17,14 @@ std::optional<fs::path> portable_install_root(const fs::path& executable) {
   return std::nullopt;
 }
 
+const std::optional<fs::path>& start_executable() {
+  static const std::optional<fs::path> path = []() -> std::optional<fs::path> {
+    if (auto found = current_executable()) return *found;
+    return std::nullopt;
+  }();
+  return path;
+}
+
 fs::path runtime_file_from(const std::optional<fs::path>& executable, const std::optional<fs::path>& working_directory) {
   if (auto file = env_raw("TOVENA_RUNTIME_FILE")) return fs::path(*file);
   if (auto dir = env_raw("TOVENA_RUNTIME_DIR")) return fs::path(*dir) / "runtime.json";
@@ -27,12 +35,10 @@ fs::path runtime_file_from(const std::optional<fs::path>& executable, const std:
 }
 
 fs::path runtime_file() {
-  std::optional<fs::path> executable;
-  if (auto found = current_executable()) executable = *found;
   std::optional<fs::path> working_directory;
   std::error_code ec;
   if (auto cwd = fs::current_path(ec); !ec) working_directory = cwd;
-  return runtime_file_from(executable, working_directory);
+  return runtime_file_from(start_executable(), working_directory);
 }
 
 namespace {

@@ -14,6 +14,13 @@ namespace tovena::kiosk {
 // and R/versions both exist.
 std::optional<std::filesystem::path> portable_install_root(const std::filesystem::path& executable);
 
+// The path this process was started from, read once, on the first call
+// (start-up makes that call before anything else). Re-installing the running
+// version moves the running folder away and deletes it, after which
+// /proc/self/exe no longer names a file under the install root; the path the
+// program was started from is the one that still names its place.
+const std::optional<std::filesystem::path>& start_executable();
+
 // The descriptor's path; the first rule that applies wins:
 // TOVENA_RUNTIME_FILE; TOVENA_RUNTIME_DIR/runtime.json; in the portable
 // install layout (executable at R/versions/<version>/<folder>/) R/runtime/runtime.json;

@@ -52,7 +52,7 @@ Expected<UpdateConfig> update_config_from_json(const OrderedJson& value) {
 Expected<fs::path> install_root(const framework::AppHandle& app) {
   // Set and UTF-8, else its legacy twin under the same rule.
   if (auto root = env_var("TOVENA_INSTALL_ROOT")) return fs::path(*root);
-  if (auto executable = current_executable()) {
+  if (const auto& executable = kiosk::start_executable()) {
     if (auto root = kiosk::portable_install_root(*executable)) return *root;
   }
   auto data = app.app_data_dir();

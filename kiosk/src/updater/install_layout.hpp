@@ -42,7 +42,8 @@ OrderedJson to_json(const CurrentInstall& record);
 Expected<UpdateConfig> update_config_from_json(const OrderedJson& value);
 
 // TOVENA_INSTALL_ROOT, PENDREL_INSTALL_ROOT (either when set and UTF-8),
-// the portable layout around the executable, else the application data
+// the portable layout around the executable the process was started from
+// (kiosk::start_executable), else the application data
 // directory joined with "Tovena". Evaluated afresh on every call.
 Expected<std::filesystem::path> install_root(const framework::AppHandle& app);
 // R/data/config/<file name>; nothing is created.
