@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual display (Xvfb) with a window manager (openbox)
 # inside its own D-Bus session bus:
-#   scripts/virtual-display.sh [--if-needed] <command> [arguments...]
-# With --if-needed, a command is run as it is when a display is already
-# there (DISPLAY set); only without one does it get the virtual display.
+#   scripts/virtual-display.sh [--size WIDTHxHEIGHT] [--if-needed] <command> [arguments...]
+# The screen is 1280x800 unless --size names another. With --if-needed, a
+# command is run as it is when a display is already there (DISPLAY set);
+# only without one does it get the virtual display.
 # Without a window manager, full-screen and focus requests go unanswered.
 set -euo pipefail
 
@@ -21,6 +22,16 @@ if [[ "${1:-}" == "--inside" ]]; then
   exit "$status"
 fi
 
+size=1280x800
+if [[ "${1:-}" == "--size" ]]; then
+  if [[ ! "${2:-}" =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]]; then
+    echo "virtual-display.sh: --size wants WIDTHxHEIGHT, such as 1920x1080" >&2
+    exit 2
+  fi
+  size=$2
+  shift 2
+fi
+
 if [[ "${1:-}" == "--if-needed" ]]; then
   shift
   if [[ -n "${DISPLAY:-}" ]]; then
@@ -31,5 +42,5 @@ fi
 
 # No accessibility bus on a display nobody reads.
 export NO_AT_BRIDGE=1
-exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+exec xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp" \
   dbus-run-session -- "$0" --inside "$@"

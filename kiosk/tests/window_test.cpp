@@ -159,22 +159,33 @@ class KioskWindowTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(KioskWindowTest, OpensOneFullScreenUndecoratedWindowShowingThePage) {
+// The window test runs on screens other than the window's configured size
+// (see CMakeLists.txt): the window must cover the monitor all the same.
+TEST_F(KioskWindowTest, OpensOneFullScreenUndecoratedWindowCoveringTheMonitor) {
   auto kiosk = start(TOVENA_KIOSK_BINARY);
   auto window = window_of(kiosk->pid());
   ASSERT_TRUE(window) << log();
   EXPECT_TRUE(eventually([&] { return x.has_state(*window, "_NET_WM_STATE_FULLSCREEN"); })) << log();
   EXPECT_EQ(x.motif_decorations(*window), 0);
   EXPECT_EQ(x.clients_titled("Tovena").size(), 1u);
-  EXPECT_TRUE(eventually([&] {
+  const auto screen = x.screen();
+  auto covers_screen = [&] {
     auto area = x.geometry(*window);
-    auto screen = x.screen();
-    return area.width == screen.width && area.height == screen.height;
-  }));
+    return area.x == 0 && area.y == 0 && area.width == screen.width && area.height == screen.height;
+  };
+  EXPECT_TRUE(eventually(covers_screen)) << "window " << x.geometry(*window).width << "x" << x.geometry(*window).height
+                                         << " on a " << screen.width << "x" << screen.height << " screen";
   // The page paints its background #f8fafc; an unpainted window shows the
   // toolkit's grey and an empty web view white.
   EXPECT_TRUE(eventually([&] { return x.colour_share(*window, 0xf8fafc) > 0.5; })) << log();
-  x.colour_share(*window, 0xf8fafc, "kiosk-window.ppm");
+  x.colour_share(*window, 0xf8fafc, "kiosk-window-" + std::to_string(screen.width) + "x" + std::to_string(screen.height) + ".ppm");
+
+  // Out of full screen, a resize by the user is still refused.
+  x.remove_state(*window, "_NET_WM_STATE_FULLSCREEN");
+  ASSERT_TRUE(eventually([&] { return !x.has_state(*window, "_NET_WM_STATE_FULLSCREEN"); }));
+  x.request_size(*window, screen.width / 2, screen.height / 2);
+  EXPECT_FALSE(eventually([&] { return !covers_screen(); }, 1s))
+      << "resized to " << x.geometry(*window).width << "x" << x.geometry(*window).height;
 }
 
 TEST_F(KioskWindowTest, SecondStartHandsOverAndRestoresKioskMode) {
@@ -340,6 +351,16 @@ TEST_F(PageTest, CommandsAnswerTheApplicationsPage) {
   auto bridge = report_for("bridge");
   ASSERT_TRUE(bridge);
   EXPECT_EQ(bridge->value["url"], "tovena://localhost/index.html");
+}
+
+TEST_F(PageTest, AssetsCarryTheirTypeAsAHeader) {
+  write_descriptor(descriptor(nullptr, OrderedJson::array()));
+  auto kiosk = start(TOVENA_KIOSK_TESTPAGE_BINARY);
+  auto types = report_for("asset-types");
+  ASSERT_TRUE(types) << log();
+  EXPECT_EQ(types->value["/index.html"], "text/html; charset=utf-8");
+  EXPECT_EQ(types->value["/report.js"], "text/javascript; charset=utf-8");
+  EXPECT_EQ(types->value["/parents/tasks"], "text/html; charset=utf-8") << "a route is answered with the start page";
 }
 
 TEST_F(PageTest, RuntimeConfigRejectsWithoutACoreObject) {

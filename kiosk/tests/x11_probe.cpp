@@ -154,6 +154,20 @@ void X11Probe::remove_state(WindowId window, const std::string& state) {
   XFlush(impl_->display);
 }
 
+void X11Probe::request_size(WindowId window, int width, int height) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = impl_->atom("_NET_MOVERESIZE_WINDOW");
+  event.xclient.format = 32;
+  // Gravity from the window, width and height given, from a pager or the user.
+  event.xclient.data.l[0] = (1L << 10) | (1L << 11) | (2L << 12);
+  event.xclient.data.l[3] = width;
+  event.xclient.data.l[4] = height;
+  XSendEvent(impl_->display, impl_->root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(impl_->display);
+}
+
 void X11Probe::iconify(WindowId window) {
   XIconifyWindow(impl_->display, window, DefaultScreen(impl_->display));
   XFlush(impl_->display);

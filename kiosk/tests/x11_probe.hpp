@@ -41,6 +41,8 @@ class X11Probe {
   // Desktop actions: what a user or the desktop might do to the window.
   void remove_state(WindowId window, const std::string& state);
   void iconify(WindowId window);
+  // Asks the window manager, as a pager or the user would, for another size.
+  void request_size(WindowId window, int width, int height);
 
   // The share (0 to 1) of the window's pixels, as shown on screen, that
   // have the colour `rgb` (0xRRGGBB); writes the picture as a PPM file when

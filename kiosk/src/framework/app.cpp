@@ -1,6 +1,7 @@
 #include "app.hpp"
 
 #include <gtk/gtk.h>
+#include <libsoup/soup.h>
 #include <pwd.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
@@ -12,6 +13,7 @@
 
 #include "gobject_ptr.hpp"
 #include "user_time.hpp"
+#include "window_size.hpp"
 
 namespace tovena::framework {
 
@@ -19,6 +21,8 @@ struct NativeWindow {
   AppState* app = nullptr;
   std::string label;
   GtkWindow* window = nullptr;
+  GdkScreen* screen = nullptr;  // whose monitor changes the window follows
+  WindowSizing sizing;
   WebKitWebView* view = nullptr;
   GObjectPtr<WebKitUserContentManager> content;
   GObjectPtr<GdkPixbuf> icon;
@@ -102,7 +106,12 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
   g_bytes_unref(shared);
   GObjectPtr<WebKitURISchemeResponse> response(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
-  webkit_uri_scheme_response_set_content_type(response.get(), std::string(content_type_for(entry->path)).c_str());
+  const std::string type(content_type_for(entry->path));
+  webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
+  // The type above only steers the engine; the page's fetch sees headers.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
   webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
@@ -170,10 +179,22 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
   app->page_load(handle, native->label, uri != nullptr ? uri : "");
 }
 
+gboolean on_configure(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* native = static_cast<NativeWindow*>(data);
+  apply_window_sizing(native->window, native->sizing);  // it may have moved to another monitor
+  return FALSE;
+}
+
+void on_monitors_changed(GdkScreen*, gpointer data) {
+  auto* native = static_cast<NativeWindow*>(data);
+  apply_window_sizing(native->window, native->sizing);
+}
+
 void on_window_destroyed(GtkWidget*, gpointer data) {
   auto* native = static_cast<NativeWindow*>(data);
   AppState* app = native->app;
   g_signal_handlers_disconnect_by_data(native->content.get(), native);
+  g_signal_handlers_disconnect_by_data(native->screen, native);
   std::unique_ptr<NativeWindow> owned;
   bool last = false;
   {
@@ -211,23 +232,28 @@ void create_window(AppState& app, const WindowConfig& config) {
   native->window = GTK_WINDOW(window);
   gtk_window_set_title(native->window, config.title.c_str());
   gtk_window_set_default_size(native->window, config.width, config.height);
-  GdkGeometry geometry{};
+  WindowSizing& sizing = native->sizing;
   int hints = 0;
   if (config.min_width || config.min_height) {
-    geometry.min_width = config.min_width.value_or(0);
-    geometry.min_height = config.min_height.value_or(0);
+    sizing.limits.min_width = config.min_width.value_or(0);
+    sizing.limits.min_height = config.min_height.value_or(0);
     hints |= GDK_HINT_MIN_SIZE;
   }
   if (config.max_width || config.max_height) {
-    geometry.max_width = config.max_width.value_or(G_MAXINT16);
-    geometry.max_height = config.max_height.value_or(G_MAXINT16);
+    sizing.limits.max_width = config.max_width.value_or(G_MAXINT16);
+    sizing.limits.max_height = config.max_height.value_or(G_MAXINT16);
     hints |= GDK_HINT_MAX_SIZE;
   }
-  if (hints != 0) gtk_window_set_geometry_hints(native->window, nullptr, &geometry, static_cast<GdkWindowHints>(hints));
+  sizing.limit_hints = static_cast<GdkWindowHints>(hints);
+  sizing.resizable = config.resizable;
+  sizing.fullscreen = config.fullscreen;
+  sizing.maximized = config.maximized;
+  if (hints != 0) gtk_window_set_geometry_hints(native->window, nullptr, &sizing.limits, sizing.limit_hints);
   if (config.x && config.y) gtk_window_move(native->window, *config.x, *config.y);
   if (config.center) gtk_window_set_position(native->window, GTK_WIN_POS_CENTER);
   gtk_window_set_decorated(native->window, config.decorations);
   gtk_window_set_resizable(native->window, config.resizable);
+  apply_window_sizing(native->window, sizing);
   gtk_window_set_deletable(native->window, config.closable);
   gtk_window_set_accept_focus(native->window, config.focusable);
   gtk_window_set_focus_on_map(native->window, config.focus);
@@ -250,6 +276,10 @@ void create_window(AppState& app, const WindowConfig& config) {
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), native.get());
 
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroyed), native.get());
+  g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), native.get());
+  native->screen = gtk_widget_get_screen(window);
+  g_signal_connect(native->screen, "monitors-changed", G_CALLBACK(on_monitors_changed), native.get());
+  g_signal_connect(native->screen, "size-changed", G_CALLBACK(on_monitors_changed), native.get());
   if (config.fullscreen) gtk_window_fullscreen(native->window);
   if (config.maximized) gtk_window_maximize(native->window);
 
@@ -300,11 +330,16 @@ Status WindowHandle::set_decorations(bool decorated) const {
 }
 
 Status WindowHandle::set_resizable(bool resizable) const {
-  return post("set resizable", [resizable](NativeWindow& w) { gtk_window_set_resizable(w.window, resizable); });
+  return post("set resizable", [resizable](NativeWindow& w) {
+    w.sizing.resizable = resizable;
+    apply_window_sizing(w.window, w.sizing);
+  });
 }
 
 Status WindowHandle::set_fullscreen(bool fullscreen) const {
   return post("set fullscreen", [fullscreen](NativeWindow& w) {
+    w.sizing.fullscreen = fullscreen;
+    apply_window_sizing(w.window, w.sizing);
     if (fullscreen)
       gtk_window_fullscreen(w.window);
     else
@@ -313,7 +348,11 @@ Status WindowHandle::set_fullscreen(bool fullscreen) const {
 }
 
 Status WindowHandle::maximize() const {
-  return post("maximize", [](NativeWindow& w) { gtk_window_maximize(w.window); });
+  return post("maximize", [](NativeWindow& w) {
+    w.sizing.maximized = true;
+    apply_window_sizing(w.window, w.sizing);
+    gtk_window_maximize(w.window);
+  });
 }
 
 Status WindowHandle::show() const {

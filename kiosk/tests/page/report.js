@@ -2,7 +2,8 @@
 // answer to the test's loopback server, whose address the test put into the
 // runtime descriptor as "testReportUrl". With "foreignUrl" set, it then
 // follows a link there, so a page of another origin ends up in the window;
-// with "blankLinks" it clicks links that the URL opener should catch.
+// with "blankLinks" it clicks links that the URL opener should catch. It
+// also reports the content types its own files are served with.
 const bridge = window.__TOVENA_BRIDGE__;
 
 async function call(command, args) {
@@ -34,6 +35,12 @@ async function main() {
     const init = { bubbles: true, cancelable: true, button: 0 };
     link.dispatchEvent(new MouseEvent("click", modifier ? { ...init, [modifier]: true } : init));
   }
+  const types = {};
+  for (const path of ["/index.html", "/report.js", "/parents/tasks"]) {
+    const response = await fetch(path);
+    types[path] = response.headers.get("content-type");
+  }
+  await report(base, { command: "asset-types", ok: true, value: types });
   await report(base, { command: "bridge", ok: true, value: { present: typeof bridge, url: location.href } });
   if (descriptor.foreignUrl) {
     const link = document.getElementById("leave");
