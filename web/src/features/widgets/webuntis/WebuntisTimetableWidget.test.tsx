@@ -40,11 +40,12 @@ describe("the WebUntis widget", () => {
     expect(within(card).getByText("1. M").className).toContain("line-through");
     expect(card.textContent).toContain("08:00 - 08:45 · Lehrer krank");
     fireEvent.click(card);
-    const dialog = screen.getByRole("dialog", { name: "1. M" });
+    const dialog = screen.getByTestId("webuntis-lesson-detail");
+    expect(document.getElementById(dialog.getAttribute("aria-labelledby")!)?.textContent).toBe("1. M");
     expect(dialog.textContent).toContain("08:00 - 08:45 Uhr, Dienstag, 05.03.");
     expect(dialog.textContent).toContain("Entfall - Lehrer krank");
     fireEvent.mouseDown(screen.getByTestId("webuntis-lesson-detail-backdrop"));
-    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.queryByTestId("webuntis-lesson-detail")).toBeNull();
   });
 
   it("shows one week: the second Monday never joins the first", () => {
@@ -59,9 +60,9 @@ describe("the WebUntis widget", () => {
     render(<WebuntisTimetableWidget widget={webuntis({ highlightChanges: false })} />);
     expect(screen.getByTestId("webuntis-lesson-3").getAttribute("data-change")).toBe("NONE");
     fireEvent.click(screen.getByTestId("webuntis-lesson-3"));
-    expect(screen.getByRole("dialog").textContent).toContain("Entfall");
+    expect(screen.getByTestId("webuntis-lesson-detail").textContent).toContain("Entfall");
     fireEvent.click(screen.getByTestId("webuntis-lesson-detail-done"));
-    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.queryByTestId("webuntis-lesson-detail")).toBeNull();
   });
 
   it("lays the week out by start time with separate times", () => {
