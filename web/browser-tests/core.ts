@@ -93,5 +93,10 @@ export function coreControls(origin: string) {
     reset: (options: { family?: boolean } = {}) => control("POST", "/reset", options),
     emit: (name: string, payload: unknown) => control("POST", "/events", { name, payload }),
     requests: async () => (await control("GET", "/requests")) as LoggedRequest[],
+    /** A widget's status as the core reports it: "UNAVAILABLE" for a failing source, "STALE" for old data. */
+    widgetStatus: (widgetId: string, status: string) => control("POST", `/widgets/${encodeURIComponent(widgetId)}/status`, { status }),
+    /** With false the core sends the widget's data in a shape the contract refuses. */
+    widgetRenderData: (widgetId: string, valid: boolean) =>
+      control("POST", `/widgets/${encodeURIComponent(widgetId)}/render-data`, { valid }),
   };
 }

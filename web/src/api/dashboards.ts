@@ -8,12 +8,24 @@ import {
   type DashboardLayoutStatus,
   type DashboardScope,
   type WidgetPatch,
+  type Widget,
   type WidgetPosition,
 } from "../contract/index.js";
+import * as z from "zod";
+import { readDashboardWidgets } from "./dashboardWidgets.js";
 import { type CoreHttp, dataOf, listOf, optionalTokenHeaders, path, type SessionTokenInput } from "./http.js";
 
-const readFamily = dataOf(FamilyDashboard);
-const readPersonal = dataOf(PersonalDashboard);
+// The widgets of both dashboards are checked one by one (see dashboardWidgets.ts).
+const loose = { widgets: z.array(z.unknown()).optional() };
+const readFamilyFrame = dataOf(FamilyDashboard.extend(loose));
+const readPersonalFrame = dataOf(PersonalDashboard.extend(loose));
+
+function withWidgets<T extends { widgets?: unknown[] }>(dashboard: T): Omit<T, "widgets"> & { widgets?: Widget[] } {
+  return { ...dashboard, widgets: dashboard.widgets === undefined ? undefined : readDashboardWidgets(dashboard.widgets) };
+}
+
+export const readFamily = (body: unknown): FamilyDashboard => withWidgets(readFamilyFrame(body));
+export const readPersonal = (body: unknown): PersonalDashboard => withWidgets(readPersonalFrame(body));
 const readCatalog = listOf(WidgetCatalogEntry);
 const readLayout = dataOf(DashboardLayout);
 

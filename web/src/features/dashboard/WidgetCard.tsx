@@ -2,6 +2,7 @@
 // editing, and its body, which loads lazily and fails on its own.
 import { Settings, Trash2 } from "lucide-react";
 import { Suspense, useEffect, useLayoutEffect, useRef } from "react";
+import { isRefusedWidget } from "../../api/dashboardWidgets";
 import type { Widget } from "../../contract";
 import { cn } from "../../ui/cn";
 import { ErrorBoundary } from "../../ui/ErrorBoundary";
@@ -23,7 +24,11 @@ export interface WidgetCardProps {
   onMeasure(widgetId: string, rows: number): void;
 }
 
+const LOAD_FAILED = <p className="text-sm font-semibold text-red-700">Widget konnte nicht geladen werden.</p>;
+
 function WidgetBody({ widget }: { widget: Widget }) {
+  // Data the contract refused fails here, in the widget's own place, like a body that fails to draw.
+  if (isRefusedWidget(widget)) return LOAD_FAILED;
   const definition = widgetDefinition(widget.widgetType);
   if (!definition) {
     return <p className="text-sm font-semibold text-red-700">Widget-Typ wird nicht unterstützt: {widget.widgetType}</p>;
@@ -32,7 +37,7 @@ function WidgetBody({ widget }: { widget: Widget }) {
   return (
     <ErrorBoundary
       resetKey={widget.id}
-      fallback={<p className="text-sm font-semibold text-red-700">Widget konnte nicht geladen werden.</p>}
+      fallback={LOAD_FAILED}
     >
       <Suspense fallback={<p className="text-sm text-slate-500">{definition.loadingLabel}</p>}>
         <Body widget={widget} />
