@@ -48,7 +48,7 @@ export function NotesBoardWidget({ widget }: WidgetBodyProps) {
   };
 
   return (
-    <div className="flex flex-col gap-3">
+    <div className={cn("flex flex-col gap-3", !settings.adjustHeight && "h-full")}>
       <div className="flex items-center gap-3">
         <span aria-hidden="true" data-testid="note-accent-bar" className={cn("h-2 flex-1 rounded-full", accentBar(settings.accent))} />
         {mayAdd && (
@@ -64,7 +64,7 @@ export function NotesBoardWidget({ widget }: WidgetBodyProps) {
           </button>
         )}
       </div>
-      <div className={cn("rounded-2xl", !settings.adjustHeight && "max-h-[28rem] overflow-y-auto")}>
+      <div className={cn("rounded-2xl", !settings.adjustHeight && "min-h-0 flex-1 overflow-y-auto overscroll-contain")}>
         {data.items.length === 0 ? (
           <p className="rounded-2xl bg-slate-100 py-8 text-center text-slate-500">Noch keine Zettel.</p>
         ) : (

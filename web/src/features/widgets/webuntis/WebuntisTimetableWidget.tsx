@@ -35,7 +35,7 @@ export function WebuntisTimetableWidget({ widget }: WidgetBodyProps) {
   else body = <WeekGrid columns={weekColumns(data.days)} {...view} />;
 
   return (
-    <div className="flex max-h-full flex-col gap-3">
+    <div className="flex h-full flex-col gap-3">
       <div className="flex flex-wrap items-center gap-2">
         <h3 className="text-lg font-bold">{data.schoolLabel || "WebUntis"}</h3>
         {data.className && (
@@ -51,7 +51,7 @@ export function WebuntisTimetableWidget({ widget }: WidgetBodyProps) {
           {`Stand: ${clockText(data.lastFetchedAt) ?? "-"}`}
         </span>
       </div>
-      <div className="min-h-0 overflow-auto">{body}</div>
+      <div className="min-h-0 flex-1 overflow-auto overscroll-contain">{body}</div>
       {open && <LessonDetailDialog lesson={open} onClose={() => setOpen(null)} />}
     </div>
   );
