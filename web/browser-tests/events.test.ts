@@ -19,16 +19,16 @@ describe("event stream", () => {
 
   it("lets 22 hearts rain for the I-love-you sign and clears them after the burst", async () => {
     const { page, core } = browser;
+    await page.clock.install();
     await browser.open("/");
     await browser.eventStreamReady();
 
     await core.emit("gesture.detected", { gestures: [{ gesture: "ILOVEYOU", confidence: 0.9, source: "DYNAMIC" }] });
     const hearts = page.getByTestId("heart-rain-heart");
     await expect.poll(() => hearts.count()).toBe(22);
-    const shownAt = Date.now();
+    // The exact 3800 ms lifetime is checked with fake timers; here the page's
+    // clock is moved past it by hand, so the machine's speed plays no part.
+    await page.clock.runFor(4000);
     await page.getByTestId("heart-rain-overlay").waitFor({ state: "detached", timeout: 10_000 });
-    // The exact 3800 ms lifetime is checked with fake timers; here only that
-    // the burst neither ends at once nor stays (the wait above gives up at 10 s).
-    expect(Date.now() - shownAt).toBeGreaterThan(3000);
   });
 });
