@@ -112,7 +112,7 @@ describe("timetable CSV", () => {
     expect(preview.errors).toEqual([]);
     // The same grid: every entry comes back in its row, the file being written in row order.
     const days = ["MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"];
-    const byRow = <T extends { position: number; weekday: string | null }>(list: T[]) =>
+    const byRow = <T extends { position: number; weekday?: string | null }>(list: T[]) =>
       [...list].sort((a, b) => a.position - b.position || days.indexOf(a.weekday ?? "") - days.indexOf(b.weekday ?? ""));
     expect(byRow(preview.entries)).toEqual(byRow(entries.map(({ id, timetableVersionId, ...entry }) => entry)));
   });

@@ -314,9 +314,10 @@ describe("the core client against the stand-in core", () => {
     expect((await client.getTimetableSuggestions({ sessionToken: tokens.jonas })).subjects).toContain("Mathe");
     const detail = await client.getTimetable(summary.timetable.id);
     const version = detail.versions[0];
-    const entry = await client.createTimetableEntry(version.id, { weekday: "FRIDAY", periodNumber: 6, startTime: "12:35", endTime: "13:20", subject: "AG" }, tokens.jonas);
-    await client.updateTimetableEntry(entry.id, { room: "Aula" }, tokens.jonas);
-    await client.deleteTimetableEntry(entry.id, tokens.jonas);
+    // Entries of another person's plan are written by an "admin.timetables" holder.
+    const entry = await client.createTimetableEntry(version.id, { weekday: "FRIDAY", periodNumber: 6, startTime: "12:35", endTime: "13:20", subject: "AG" }, tokens.anna);
+    await client.updateTimetableEntry(entry.id, { room: "Aula" }, tokens.anna);
+    await client.deleteTimetableEntry(entry.id, tokens.anna);
     await client.listTimetableVersions(summary.timetable.id);
     const copy = await client.copyTimetableVersion(summary.timetable.id, { sourceVersionId: version.id, validFrom: "2099-08-01" }, tokens.jonas);
     await client.updateTimetableVersion(summary.timetable.id, copy.id, { validTo: null }, tokens.jonas);
