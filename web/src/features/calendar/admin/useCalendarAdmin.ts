@@ -1,0 +1,80 @@
+// Queries and mutations of the calendar administration.
+import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { queryKeys } from "../../../api/queryKeys";
+import type { CalendarInput, CalendarPatch, GoogleImportInput } from "../../../contract";
+import { markLocalChange } from "../../../events/localChange";
+import { currentCoreClient } from "../../../runtime/runtimeValues";
+import { useSessionStore } from "../../../session/sessionStore";
+
+/** The parent guard lets these pages render only with a token. */
+export function useParentToken(): string {
+  return useSessionStore((state) => state.sessionToken) ?? "";
+}
+
+export function useAdminCalendars() {
+  return useQuery({ queryKey: queryKeys.calendars(), queryFn: () => currentCoreClient().listCalendars() });
+}
+
+export function useAdminCalendar(calendarId: string | undefined) {
+  return useQuery({
+    queryKey: queryKeys.calendar(calendarId ?? ""),
+    queryFn: () => currentCoreClient().getCalendar(calendarId ?? ""),
+    enabled: Boolean(calendarId),
+  });
+}
+
+export function useUsers() {
+  const token = useParentToken();
+  return useQuery({ queryKey: queryKeys.users(), queryFn: () => currentCoreClient().listUsers(token) });
+}
+
+/** After a calendar changed: the lists, the one calendar, its events and the dashboards. */
+export function useCalendarRefresh() {
+  const queryClient = useQueryClient();
+  return async (calendarId?: string) => {
+    markLocalChange();
+    await queryClient.invalidateQueries({ queryKey: queryKeys.calendars() });
+    if (calendarId) await queryClient.invalidateQueries({ queryKey: queryKeys.calendar(calendarId) });
+    await queryClient.invalidateQueries({ queryKey: queryKeys.calendarEventsRoot() });
+    await queryClient.invalidateQueries({ queryKey: queryKeys.dashboardRoot() });
+  };
+}
+
+export function useSyncCalendar() {
+  const token = useParentToken();
+  const refresh = useCalendarRefresh();
+  return useMutation({
+    mutationFn: (calendarId: string) => currentCoreClient().syncCalendar(calendarId, token),
+    onSuccess: () => refresh(),
+  });
+}
+
+export function useDeleteCalendar(onDone: () => void) {
+  const token = useParentToken();
+  const refresh = useCalendarRefresh();
+  return useMutation({
+    mutationFn: (calendarId: string) => currentCoreClient().deleteCalendar(calendarId, token),
+    onSuccess: async () => {
+      onDone();
+      await refresh();
+    },
+  });
+}
+
+export function useCreateCalendar() {
+  const token = useParentToken();
+  return useMutation({ mutationFn: (input: CalendarInput) => currentCoreClient().createCalendar(input, token) });
+}
+
+export function useUpdateCalendar() {
+  const token = useParentToken();
+  return useMutation({
+    mutationFn: ({ calendarId, patch }: { calendarId: string; patch: CalendarPatch }) =>
+      currentCoreClient().updateCalendar(calendarId, patch, token),
+  });
+}
+
+export function useImportGoogleCalendar() {
+  const token = useParentToken();
+  return useMutation({ mutationFn: (input: GoogleImportInput) => currentCoreClient().importGoogleCalendars(input, token) });
+}
