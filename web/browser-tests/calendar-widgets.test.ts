@@ -1,0 +1,58 @@
+// The calendar widgets on the family dashboard: the agenda and the view,
+// read-only for everyone and writable for a signed-in parent.
+import { describe, expect, it } from "vitest";
+import { zoneDateKey } from "../src/lib/dateKeys";
+import { useBrowserPage } from "./fixtures";
+
+describe("calendar widgets", () => {
+  const browser = useBrowserPage();
+
+  it("shows the agenda and the week to everyone and opens events read-only", async () => {
+    const { page } = browser;
+    await browser.open("/");
+    const agenda = page.locator("[data-widget-type='calendar.agenda']");
+    const swimming = agenda.getByTestId("calendar-widget-event-evt-schwimmen");
+    await expect.poll(() => swimming.count()).toBe(1);
+    expect(await swimming.textContent()).toMatch(/^Schwimmen\w{2}\., \d{2}\.\d{2}\., 15:00 - Familie$/);
+    expect(await agenda.getByTestId("calendar-widget-new-event").count()).toBe(0);
+
+    const view = page.locator("[data-widget-type='calendar.view']");
+    await expect.poll(() => view.getByTestId("calendar-widget-event-evt-schwimmen").textContent()).toBe("15:00 - 16:00 Schwimmen");
+    const today = zoneDateKey(new Date(), "Europe/Berlin");
+    expect(await view.getByTestId(`calendar-hour-slot-${today}-12`).getAttribute("aria-disabled")).toBe("true");
+
+    await swimming.click();
+    const dialog = page.getByTestId("event-dialog");
+    await expect.poll(() => dialog.getByRole("heading", { level: 2 }).textContent()).toBe("Termindetails");
+    expect(await page.getByTestId("event-detail-location").textContent()).toBe("Agrippabad");
+    await page.keyboard.press("Escape");
+    expect(await dialog.isVisible()).toBe(true);
+    await dialog.getByRole("button", { name: "Schliessen" }).last().click();
+    await expect.poll(() => dialog.count()).toBe(0);
+  });
+
+  it("lets a signed-in parent create an event from the agenda with the session's token", async () => {
+    const { page, core } = browser;
+    await browser.open("/calendar");
+    await page.getByTestId("login-button").click();
+    for (const digit of "1234") await page.getByTestId(`parent-pin-key-${digit}`).click();
+    await page.getByTestId("parent-unlock-button").click();
+    await expect.poll(() => page.getByTestId("account-login-badge").getAttribute("title")).toBe("Anna angemeldet");
+    await page.getByRole("link", { name: "Family Home" }).click();
+
+    const agenda = page.locator("[data-widget-type='calendar.agenda']");
+    await agenda.getByTestId("calendar-widget-new-event").click();
+    const dialog = page.getByTestId("event-dialog");
+    await expect.poll(() => dialog.getByRole("heading", { level: 2 }).textContent()).toBe("Termin erstellen");
+    expect(await dialog.locator("#event-calendar option").allTextContents()).toEqual(["Familie", "Schule", "Sportverein"]);
+    await page.getByTestId("event-title-input").fill("Elterncafé");
+    await page.getByTestId("event-save-button").click();
+    await expect.poll(() => dialog.count()).toBe(0);
+    const created = (await core.requests()).find((entry) => entry.method === "POST" && entry.path === "/api/v1/calendar/events");
+    expect(created).toMatchObject({ status: 200, sessionUserId: "user-anna", body: expect.objectContaining({ title: "Elterncafé", calendarId: "cal-familie" }) });
+
+    // An event Anna may edit opens in the form.
+    await agenda.getByTestId("calendar-widget-event-evt-schwimmen").click();
+    await expect.poll(() => dialog.getByRole("heading", { level: 2 }).textContent()).toBe("Termin bearbeiten");
+  });
+});
