@@ -46,6 +46,10 @@ describe("query keys", () => {
     [queryKeys.routineTemplates(), ["routine-templates"]],
     [queryKeys.routineTemplate("r1"), ["routine-template", "r1"]],
     [queryKeys.integrations(), ["integrations"]],
+    [queryKeys.weatherLocationSearch("Be"), ["weather-locations", "search", "Be"]],
+    [queryKeys.weatherPollenRegions(), ["weather-pollen-regions"]],
+    [queryKeys.weatherWarningRegionSearch("Köln"), ["weather-warning-regions", "search", "Köln"]],
+    [queryKeys.footballMatches("2026-12-18"), ["football", "matches", "2026-12-18"]],
   ])("%j", (actual, expected) => {
     expect(actual).toEqual(expected);
   });

@@ -26,6 +26,13 @@ export const queryKeys = {
   widgetCatalog: () => ["widgets", "catalog"] as const,
   weatherLocations: () => ["weather-locations"] as const,
 
+  // Weather and football widgets: their settings forms search, and the
+  // football widget loads further days itself.
+  weatherLocationSearch: (text: string) => ["weather-locations", "search", text] as const,
+  weatherPollenRegions: () => ["weather-pollen-regions"] as const,
+  weatherWarningRegionSearch: (text: string) => ["weather-warning-regions", "search", text] as const,
+  footballMatches: (date: string) => ["football", "matches", date] as const,
+
   tasksRoot: () => ["tasks"] as const,
   /** Every task, unfiltered, as the tasks administration reads them. */
   adminTasks: () => ["tasks", "admin"] as const,

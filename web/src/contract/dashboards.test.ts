@@ -210,7 +210,14 @@ describe("widget data", () => {
     bookingCount: 0,
   };
   runContractTable([
-    ["radar without forecast", RainRadarData, radar, true, { ...radar, forecast: [], forecastAttribution: null }],
+    ["radar without forecast", RainRadarData, radar, true, { ...radar, forecast: [], forecastAttribution: null, tileUrl: null, tileAttribution: null }],
+    [
+      "radar with the core's tile address",
+      RainRadarData,
+      { ...radar, tileUrl: "http://127.0.0.1:4317/tiles/{z}/{x}/{y}.png", tileAttribution: "Testkarte" },
+      true,
+      { ...radar, forecast: [], forecastAttribution: null, tileUrl: "http://127.0.0.1:4317/tiles/{z}/{x}/{y}.png", tileAttribution: "Testkarte" },
+    ],
     ["radar with a relative WMS address", RainRadarData, { ...radar, wmsUrl: "/wms" }, false, "wmsUrl"],
     ["radar with another attribution", RainRadarData, { ...radar, attribution: "Radar data" }, false, "attribution"],
     [

@@ -158,6 +158,11 @@ export const RainRadarData = z.object({
   forecast: z.array(RainRadarForecastEntry).default([]),
   forecastAttribution: z.literal(RADAR_FORECAST_ATTRIBUTION).nullable().default(null),
   attribution: z.literal(RADAR_ATTRIBUTION),
+  // The base map's tile address (a z/x/y template) and the attribution its
+  // terms require, both set on the core; a core that sends none leaves the
+  // widget on OpenStreetMap's own tiles.
+  tileUrl: z.string().nullable().default(null),
+  tileAttribution: z.string().nullable().default(null),
 });
 export type RainRadarData = z.infer<typeof RainRadarData>;
 
