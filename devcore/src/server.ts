@@ -1,6 +1,6 @@
 // The stand-in core's HTTP server: the API under /api/v1, the event stream
-// on /ws, the web UI under /f/<name>/, and, behind a test switch, the test
-// controls under /__devcore/.
+// on /ws, the web UI under /f/<name>/, and under /__devcore/ the stand-ins
+// for outside services and, behind a test switch, the test controls.
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from "node:http";
 
 import { App, type AppOptions } from "./app.ts";
@@ -14,6 +14,8 @@ import { Router } from "./http/router.ts";
 import { runtimeConfig, serveWebUi } from "./http/static.ts";
 import { log } from "./log.ts";
 import { registerApiRoutes } from "./routes/index.ts";
+import { setStandInOrigin } from "./domain/outsideStandIns.ts";
+import { registerOutsideStandIns } from "./routes/outsideStandIns.ts";
 import { registerTestControls } from "./routes/testControls.ts";
 
 const BODY_LIMIT = 1024 * 1024;
@@ -75,6 +77,7 @@ export function createCoreServer(options: AppOptions): CoreServer {
   const api = new Router();
   registerApiRoutes(api, app);
   const controls = new Router();
+  registerOutsideStandIns(controls, app);
   if (options.config.testSwitches.testControls) registerTestControls(controls, app);
 
   async function dispatch(router: Router, request: IncomingMessage, response: ServerResponse, url: URL, rawPath: string) {
@@ -184,6 +187,10 @@ export function createCoreServer(options: AppOptions): CoreServer {
     sendJson(response, 404, errorBody(new ApiError(404, "NOT_FOUND", "Not found")));
   });
 
+  server.on("listening", () => {
+    const address = server.address();
+    if (typeof address === "object" && address) setStandInOrigin(`http://127.0.0.1:${address.port}`);
+  });
   app.hub.attach(server, (request) => isLoopbackHost(request.headers.host) && originVerdict(request) !== "refused");
   server.on("close", () => app.hub.close());
   return { server, app };

@@ -15,7 +15,9 @@ import {
   type WeatherForecastData,
   type WeatherLocation,
 } from "../contract.ts";
-import { addDays, localDate, zonedInstant } from "../time.ts";
+import { addDays, localDate, localTime, zonedInstant } from "../time.ts";
+import { footballStandIn } from "./footballStandIn.ts";
+import { standInAddresses } from "./outsideStandIns.ts";
 
 const CONDITIONS: WeatherCondition[] = [
   { code: 0, key: "clear", label: "Klar", severity: "CLEAR" },
@@ -64,13 +66,24 @@ function daySummary(date: string) {
   };
 }
 
-export function forecast(location: WeatherLocation | null, now: Date, timeZone: string): WeatherForecastData {
+export interface ForecastRange {
+  /** Hours of today's slots, from the current hour on. */
+  hours: number;
+  interval: "HOURLY" | "MINUTELY_15";
+  days: number;
+}
+
+const FULL_RANGE: ForecastRange = { hours: 24, interval: "HOURLY", days: 16 };
+
+export function forecast(location: WeatherLocation | null, now: Date, timeZone: string, range: ForecastRange = FULL_RANGE): WeatherForecastData {
   const today = localDate(now, timeZone);
   const hourNow = Number(new Intl.DateTimeFormat("en-GB", { timeZone, hour: "2-digit", hourCycle: "h23" }).format(now));
-  const hour = (h: number) => {
-    const values = hourValues(today, h);
+  const slot = (h: number, minute = 0) => {
+    const date = addDays(today, Math.floor(h / 24));
+    const hourOfDay = h % 24;
+    const values = hourValues(date, hourOfDay);
     return {
-      time: `${today}T${String(h).padStart(2, "0")}:00`,
+      time: `${date}T${String(hourOfDay).padStart(2, "0")}:${String(minute).padStart(2, "0")}`,
       temperature: values.temperature,
       apparentTemperature: round(values.temperature - 2),
       precipitation: values.rain,
@@ -78,7 +91,8 @@ export function forecast(location: WeatherLocation | null, now: Date, timeZone: 
       snowfall: 0,
       precipitationProbability: values.rain > 0 ? 70 : 10,
       uvIndex: values.isDay ? 2 : 0,
-      visibility: 20_000,
+      // The visibility sensor misses a reading now and then.
+      visibility: hourOfDay % 6 === 5 ? null : 20_000,
       cloudCover: values.condition.key === "clear" ? 5 : 80,
       windSpeed: 11,
       windGusts: 24,
@@ -86,13 +100,15 @@ export function forecast(location: WeatherLocation | null, now: Date, timeZone: 
       condition: values.condition,
     };
   };
-  const { precipitationProbability, uvIndex, visibility, ...current } = hour(hourNow);
+  const perHour = range.interval === "MINUTELY_15" ? 4 : 1;
+  const slots = Array.from({ length: range.hours * perHour }, (_, i) => slot(hourNow + Math.floor(i / perHour), (i % perHour) * 15));
+  const { precipitationProbability, uvIndex, visibility, ...current } = slot(hourNow);
   return {
     location,
     fetchedAt: now.toISOString(),
     current: { ...current, time: now.toISOString() },
-    todayHourly: Array.from({ length: 24 }, (_, h) => hour(h)),
-    nextDays: Array.from({ length: 16 }, (_, d) => daySummary(addDays(today, d))),
+    todayHourly: slots,
+    nextDays: Array.from({ length: range.days }, (_, d) => daySummary(addDays(today, d))),
     attribution: WEATHER_FORECAST_ATTRIBUTION,
   };
 }
@@ -129,28 +145,41 @@ export function dailyAdvice(
   };
 }
 
-export function rainRadar(location: WeatherLocation | null, now: Date): RainRadarData {
-  const step = 5 * 60_000;
-  const latest = Math.floor(now.getTime() / step) * step;
-  const times = Array.from({ length: 12 }, (_, i) => new Date(latest - (11 - i) * step).toISOString().replace(".000", ""));
+const RADAR_STEP_MS = 5 * 60_000;
+
+/** Radar frames of the last hour and a nowcast of the next, every 5 minutes; the current frame is the default. */
+export function rainRadar(
+  location: WeatherLocation | null,
+  now: Date,
+  timeZone: string,
+  addresses: { wmsUrl: string; tileUrl: string; tileAttribution: string } = standInAddresses(),
+): RainRadarData {
+  const latest = Math.floor(now.getTime() / RADAR_STEP_MS) * RADAR_STEP_MS;
+  const times = Array.from({ length: 25 }, (_, i) => new Date(latest + (i - 12) * RADAR_STEP_MS).toISOString().replace(".000", ""));
+  // The forecast, like the weather service's, in the location's local time.
+  const localSlot = (instant: Date) => `${localDate(instant, timeZone)}T${localTime(instant, timeZone)}`;
   return {
     location,
     generatedAt: now.toISOString(),
-    wmsUrl: "https://maps.dwd.de/geoserver/ows",
+    wmsUrl: addresses.wmsUrl,
     layer: "dwd:Niederschlagsradar",
     times,
-    defaultTime: times.at(-1) ?? null,
+    defaultTime: times[12],
     legendUrl: null,
-    forecast: Array.from({ length: 6 }, (_, i) => ({
-      time: new Date(latest + (i + 1) * 15 * 60_000).toISOString(),
-      precipitation: i % 3 === 0 ? 0.2 : 0,
-      rain: i % 3 === 0 ? 0.2 : 0,
-      precipitationProbability: i % 3 === 0 ? 40 : 10,
+    forecast: Array.from({ length: 8 }, (_, i) => ({
+      time: localSlot(new Date(latest + (i + 1) * 15 * 60_000)),
+      precipitation: [0.2, 0.6, 1.4, 0.8, 0.3, 0, 0, 0.1][i],
+      rain: [0.2, 0.6, 1.4, 0.8, 0.3, 0, 0, 0.1][i],
+      precipitationProbability: [30, 55, 80, 70, 40, 15, 10, 20][i],
     })),
     forecastAttribution: RADAR_FORECAST_ATTRIBUTION,
     attribution: RADAR_ATTRIBUTION,
+    tileUrl: addresses.tileUrl,
+    tileAttribution: addresses.tileAttribution,
   };
 }
+
+const VENUES = ["RheinEnergieSTADION", "Weserstadion", " ", "Signal Iduna Park"];
 
 const TEAMS: Record<number, string[]> = {
   78: ["1. FC Köln", "Werder Bremen", "Borussia Dortmund", "FC Bayern München", "VfB Stuttgart", "SC Freiburg"],
@@ -173,21 +202,23 @@ export function footballDay(date: string, now: Date, timeZone: string): Football
       const finished = date < today || now.getTime() >= kickoff.getTime() + 110 * 60_000;
       const home = (day + i) % 4;
       const away = (day + i + 1) % 3;
-      const status = finished ? "FINISHED" : started ? "LIVE" : "SCHEDULED";
+      // A test may force today's first match live or finished, whatever the clock says.
+      const forced = date === today && matches.length === 0 ? footballStandIn.forcedStatus : null;
+      const status = forced ?? (finished ? "FINISHED" : started ? "LIVE" : "SCHEDULED");
       matches.push({
         id: league.id * 100_000 + (day % 10_000) * 10 + i,
         date,
         kickoffAtUtc: kickoff.toISOString(),
-        venue: null,
+        venue: VENUES[(i + day) % VENUES.length],
         status,
-        elapsed: finished ? 90 : started ? Math.min(90, Math.floor((now.getTime() - kickoff.getTime()) / 60_000)) : null,
+        elapsed: forced === "LIVE" ? 67 : status === "FINISHED" ? 90 : started ? Math.min(90, Math.floor((now.getTime() - kickoff.getTime()) / 60_000)) : null,
         league: { id: league.id, name: league.name, country: league.country, season: Number(date.slice(0, 4)), round: null, logoUrl: null },
-        homeTeam: { id: league.id * 100 + i, name: teams[(i + day) % teams.length], logoUrl: null, winner: finished ? home > away : null },
-        awayTeam: { id: league.id * 100 + i + 1, name: teams[(i + day + 1) % teams.length], logoUrl: null, winner: finished ? away > home : null },
+        homeTeam: { id: league.id * 100 + i, name: teams[(i + day) % teams.length], logoUrl: null, winner: status === "FINISHED" ? home > away : null },
+        awayTeam: { id: league.id * 100 + i + 1, name: teams[(i + day + 1) % teams.length], logoUrl: null, winner: status === "FINISHED" ? away > home : null },
         score: {
           home: status === "SCHEDULED" ? null : home,
           away: status === "SCHEDULED" ? null : away,
-          halftime: finished ? { home: Math.min(home, 1), away: Math.min(away, 1) } : null,
+          halftime: status === "FINISHED" ? { home: Math.min(home, 1), away: Math.min(away, 1) } : null,
           extraTime: null,
           penalty: null,
         },
@@ -198,13 +229,14 @@ export function footballDay(date: string, now: Date, timeZone: string): Football
 }
 
 export function footballMeta(now: Date): FootballMatchesMeta {
+  const remaining = footballStandIn.remaining;
   return {
     cached: true,
     stale: false,
     fetchedAt: now.toISOString(),
     source: "CACHE",
     nextRefreshAt: new Date(now.getTime() + 15 * 60_000).toISOString(),
-    warning: null,
-    quota: { limit: 100, remaining: 100, used: 0 },
+    warning: remaining <= 20 ? "QUOTA_LOW" : null,
+    quota: { limit: footballStandIn.limit, remaining, used: footballStandIn.used },
   };
 }

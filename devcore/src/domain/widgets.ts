@@ -151,12 +151,13 @@ function computeRenderData(widget: StoredWidget, { state, scope, now, timeZone }
   const location = () => state.weatherLocations.find((l) => l.id === s.locationId) ?? state.weatherLocations[0] ?? null;
   switch (widget.widgetType) {
     case "weather.today-hourly":
+      return forecast(location(), now, timeZone, { hours: s.hours, interval: s.interval, days: 16 });
     case "weather.multi-day":
-      return forecast(location(), now, timeZone);
+      return forecast(location(), now, timeZone, { hours: 24, interval: "HOURLY", days: s.days });
     case "weather.daily-advice":
       return dailyAdvice(location(), s.visibleAdvice, s.daySwitchHour, now, timeZone);
     case "weather.rain-radar":
-      return rainRadar(location(), now);
+      return rainRadar(location(), now, timeZone);
     case "calendar.agenda":
     case "calendar.view": {
       const ids: string[] = s.calendarIds;

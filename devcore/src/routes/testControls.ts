@@ -2,13 +2,15 @@
 // from the demo family (or from no family), push an event to every listener,
 // read back the requests the API received (secrets already replaced),
 // stage what the system pages show (many audit entries and log records, a
-// hardware report, an update on offer) and put a widget into a failing
-// state (its status, or data the contract refuses).
+// hardware report, an update on offer), put a widget into a failing state
+// (its status, or data the contract refuses), and set the football
+// service's quota and today's first match for the football widget.
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 import { idleInstall, quietHardware, type App } from "../app.ts";
 import { VisionStatus, WidgetStatus } from "../contract.ts";
+import { footballStandIn } from "../domain/footballStandIn.ts";
 import { envelope } from "../events/hub.ts";
 import { ApiError } from "../http/errors.ts";
 import type { Router } from "../http/router.ts";
@@ -25,6 +27,7 @@ export function registerTestControls(router: Router, app: App): void {
     app.updateOffer = app.config.update;
     app.updateInstall = idleInstall();
     app.stagedArchive = null;
+    footballStandIn.reset();
     return { data: { reset: true, family: app.state.family?.id ?? null } };
   });
 
@@ -35,6 +38,24 @@ export function registerTestControls(router: Router, app: App): void {
     const event = envelope(body.name, body.payload ?? {}, app.state.family?.id ?? null, actor, app.now());
     app.hub.broadcast(event);
     return { data: event };
+  });
+
+  // The football service's quota and today's first match, for the widget's refresh and polling.
+  router.post("/football", (ctx) => {
+    const body = (ctx.body ?? {}) as { remaining?: unknown; matchStatus?: unknown };
+    if (body.remaining !== undefined) {
+      if (!Number.isInteger(body.remaining) || (body.remaining as number) < 0 || (body.remaining as number) > footballStandIn.limit) {
+        throw new ApiError(400, "VALIDATION_ERROR", `remaining must be a whole number from 0 to ${footballStandIn.limit}`);
+      }
+      footballStandIn.used = footballStandIn.limit - (body.remaining as number);
+    }
+    if (body.matchStatus !== undefined) {
+      if (body.matchStatus !== null && body.matchStatus !== "LIVE" && body.matchStatus !== "FINISHED") {
+        throw new ApiError(400, "VALIDATION_ERROR", "matchStatus must be LIVE, FINISHED or null");
+      }
+      footballStandIn.forcedStatus = body.matchStatus;
+    }
+    return { data: { remaining: footballStandIn.remaining, matchStatus: footballStandIn.forcedStatus } };
   });
 
   router.get("/requests", () => ({ data: app.requestLog }));

@@ -3,10 +3,12 @@ import * as z from "zod";
 
 import type { App } from "../app.ts";
 import { FootballRefreshInput, type PollenRegion, type WarningRegion, type WeatherLocation } from "../contract.ts";
+import { footballStandIn } from "../domain/footballStandIn.ts";
+import { clubLogo } from "../domain/outsideStandIns.ts";
 import { footballDay } from "../domain/weather.ts";
 import { CalendarDate } from "../http/checks.ts";
-import { notFound } from "../http/errors.ts";
-import { data, list } from "../http/reply.ts";
+import { ApiError, notFound } from "../http/errors.ts";
+import { data, list, RawReply } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import { localDate } from "../time.ts";
 
@@ -79,6 +81,17 @@ export function registerWeatherRoutes(router: Router, app: App): void {
 
   router.post("/football/matches/refresh", (ctx) => {
     const { date } = ctx.input(FootballRefreshInput.extend({ date: CalendarDate }));
+    // A refresh asks the football service again: one request of the day's quota.
+    if (footballStandIn.remaining <= 0) throw new ApiError(429, "FOOTBALL_QUOTA_EXHAUSTED", "The daily API quota is used up");
+    footballStandIn.used += 1;
     return data(footballDay(date, app.now(), zone()));
+  });
+
+  router.get("/football/logos/team/:teamId", (ctx) => {
+    const id = ctx.param("teamId");
+    if (!/^\d{1,9}$/.test(id)) throw new ApiError(400, "VALIDATION_ERROR", "teamId must be a whole number");
+    // Clubs of the second league have no logo, so their initials are seen.
+    if (Math.floor(Number(id) / 100) === 79) throw notFound("Team logo");
+    return new RawReply(200, "image/png", clubLogo(Number(id)), { "cache-control": "public, max-age=86400" });
   });
 }
