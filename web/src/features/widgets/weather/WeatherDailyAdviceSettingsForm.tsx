@@ -95,9 +95,9 @@ function WarningRegionChoice({ ninaArs, onChange }: { ninaArs: string | null; on
         {[
           { value: NO_VALUE, label: "Keine Warnregion" },
           ...stored,
-          ...results.filter((region) => region.ars !== ninaArs).map((region) => ({ value: region.ars, label: region.state ? `${region.name}, ${region.state}` : region.name })),
-        ].map((option) => (
-          <option key={option.value} value={option.value}>
+          ...results.map((region) => ({ value: region.ars, label: region.state ? `${region.name}, ${region.state}` : region.name })),
+        ].map((option, index) => (
+          <option key={`${option.value}-${index}`} value={option.value}>
             {option.label}
           </option>
         ))}
