@@ -34,7 +34,7 @@ describe("map and radar stand-ins", () => {
   });
 
   it("answers a WMS GetMap with an image of the asked size whose rain follows the time", async () => {
-    const query = "service=WMS&request=GetMap&layers=dwd:Niederschlagsradar&format=image/png&transparent=true&width=256&height=128";
+    const query = "service=WMS&request=GetMap&layers=dwd:Niederschlagsradar&format=image/png&transparent=true&width=256&height=128&srs=EPSG:3857&bbox=704400,6574000,860900,6652000";
     const first = await image(`/__devcore/wms?${query}&time=2026-12-18T10:00:00Z`);
     const later = await image(`/__devcore/wms?${query}&time=2026-12-18T10:15:00Z`);
     expect([first.status, first.width, first.height]).toEqual([200, 256, 128]);

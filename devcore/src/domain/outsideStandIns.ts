@@ -37,19 +37,41 @@ export function mapTile(x: number, y: number): Buffer {
 
 const radarImages = new Map<string, Buffer>();
 
-/** One radar image: a band of rain whose place follows the minute of the frame's time. */
-export function radarImage(width: number, height: number, time: string | null): Buffer {
+// Two showers drifting east over the Rhineland, in web-mercator metres
+// (EPSG:3857, the map's projection), so the image is one picture across tiles.
+const SHOWERS = [
+  { x: 774_800, y: 6_625_000, radius: 32_000, drift: 6_000 },
+  { x: 715_000, y: 6_570_000, radius: 20_000, drift: 7_500 },
+];
+
+function rainAt(x: number, y: number, step: number): Rgba {
+  let strength = 0;
+  for (const shower of SHOWERS) {
+    const distance = Math.hypot(x - (shower.x + (step - 12) * shower.drift), y - shower.y);
+    strength = Math.max(strength, 1 - distance / shower.radius);
+  }
+  if (strength <= 0) return [0, 0, 0, 0];
+  // Light rain at the edge, heavy rain in the middle.
+  return strength > 0.6 ? [30, 64, 175, 200] : strength > 0.3 ? [59, 130, 246, 170] : [147, 197, 253, 140];
+}
+
+/**
+ * One radar image for a WMS GetMap: the showers where the frame's time has
+ * moved them, inside the asked bounding box (minx,miny,maxx,maxy in metres).
+ */
+export function radarImage(width: number, height: number, time: string | null, bbox: readonly number[] | null): Buffer {
   const instant = time === null ? Number.NaN : Date.parse(time);
-  const step = Number.isNaN(instant) ? 0 : Math.floor(instant / 300_000) % 12;
-  const key = `${width}x${height}@${step}`;
+  // The frames of two hours in 5-minute steps; the middle one is now.
+  const step = Number.isNaN(instant) ? 12 : Math.floor(instant / 300_000) % 24;
+  const box = bbox && bbox.length === 4 && bbox.every(Number.isFinite) ? bbox : [600_000, 6_500_000, 950_000, 6_750_000];
+  const key = `${width}x${height}@${step}:${box.join(",")}`;
   let image = radarImages.get(key);
   if (!image) {
-    const rain: Rgba = [37, 99, 235, 160];
-    const clear: Rgba = [0, 0, 0, 0];
-    const band = Math.max(8, Math.floor(width / 6));
-    const start = Math.floor((step / 12) * width);
-    image = png(width, height, (x, y) => ((x + y / 2 - start + width) % width < band ? rain : clear));
-    if (radarImages.size > 256) radarImages.clear();
+    const [minX, minY, maxX, maxY] = box;
+    image = png(width, height, (px, py) =>
+      rainAt(minX + ((px + 0.5) / width) * (maxX - minX), maxY - ((py + 0.5) / height) * (maxY - minY), step),
+    );
+    if (radarImages.size > 512) radarImages.clear();
     radarImages.set(key, image);
   }
   return image;

@@ -49,10 +49,10 @@ const BOTH: DashboardScopeType[] = ["FAMILY", "USER"];
 const size = (w: number, h: number, minW = 2, minH = 2) => ({ w, h, minW, minH });
 
 export const WIDGET_KINDS: Record<WidgetType, WidgetKind> = {
-  "weather.today-hourly": { settings: WeatherTodayHourlySettings, title: "Wetter heute", description: "Das Wetter des Tages Stunde für Stunde.", position: size(6, 4, 3, 3), scopes: BOTH },
-  "weather.multi-day": { settings: WeatherMultiDaySettings, title: "Wetter der nächsten Tage", description: "Vorhersage für mehrere Tage.", position: size(6, 4, 3, 3), scopes: BOTH },
-  "weather.daily-advice": { settings: WeatherDailyAdviceSettings, title: "Wetter-Tipps", description: "Schirm, Sonnencreme und mehr für den Tag.", position: size(4, 4), scopes: BOTH },
-  "weather.rain-radar": { settings: RainRadarSettings, title: "Regenradar", description: "Niederschlag der letzten Stunde und Vorhersage.", position: size(6, 5, 3, 3), scopes: BOTH },
+  "weather.today-hourly": { settings: WeatherTodayHourlySettings, title: "Wetter heute", description: "Das Wetter des Tages Stunde für Stunde.", position: size(6, 5, 3, 4), scopes: BOTH },
+  "weather.multi-day": { settings: WeatherMultiDaySettings, title: "Wetter der nächsten Tage", description: "Vorhersage für mehrere Tage.", position: size(6, 5, 3, 4), scopes: BOTH },
+  "weather.daily-advice": { settings: WeatherDailyAdviceSettings, title: "Wetter-Tipps", description: "Schirm, Sonnencreme und mehr für den Tag.", position: size(4, 6, 2, 4), scopes: BOTH },
+  "weather.rain-radar": { settings: RainRadarSettings, title: "Regenradar", description: "Niederschlag der letzten Stunde und Vorhersage.", position: size(6, 11, 3, 9), scopes: BOTH },
   "calendar.agenda": { settings: CalendarAgendaSettings, title: "Termine", description: "Die nächsten Termine als Liste.", position: size(4, 4), scopes: BOTH },
   "calendar.view": { settings: CalendarViewSettings, title: "Kalender", description: "Tag, Woche oder Monat im Überblick.", position: size(8, 6, 4, 4), scopes: BOTH },
   "timetable.view": { settings: TimetableWidgetSettings, title: "Stundenplan", description: "Der Stundenplan eines Kindes.", position: size(6, 5, 3, 3), scopes: BOTH },

@@ -28,6 +28,7 @@ export function registerOutsideStandIns(router: Router, app: App): void {
     if (!WHOLE.test(width) || !WHOLE.test(height)) throw new ApiError(400, "WMS_SIZE", "width and height must be whole numbers");
     const [w, h] = [Number(width), Number(height)];
     if (w < 1 || h < 1 || w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE) throw new ApiError(400, "WMS_SIZE", "Image size out of range");
-    return new RawReply(200, "image/png", radarImage(w, h, params.get("time") ?? null));
+    const bbox = params.get("bbox")?.split(",").map(Number) ?? null;
+    return new RawReply(200, "image/png", radarImage(w, h, params.get("time") ?? null, bbox));
   });
 }

@@ -176,16 +176,19 @@ function RainRadar({ widgetId, settings, data }: RainRadarProps) {
             <div className="relative h-5" data-testid="rain-radar-ticks">
               {marks.map((mark) => {
                 const current = mark.index === frame;
+                const position = mark.index / lastIndex;
                 return (
                   <span
                     key={mark.index}
                     data-testid="rain-radar-tick"
                     data-current={current ? "true" : undefined}
                     className={cn(
-                      "absolute -translate-x-1/2 whitespace-nowrap",
+                      // Marks at the ends stay inside the slider's width.
+                      "absolute whitespace-nowrap",
+                      position === 0 ? "" : position === 1 ? "-translate-x-full" : "-translate-x-1/2",
                       current ? "text-xs font-semibold text-slate-900" : "text-[10px] text-slate-400",
                     )}
-                    style={{ left: `${(mark.index / lastIndex) * 100}%` }}
+                    style={{ left: `${position * 100}%` }}
                   >
                     {mark.label}
                   </span>

@@ -37,7 +37,7 @@ export function WeatherDailyAdviceWidget({ widget }: WidgetBodyProps) {
       {data.items.length === 0 ? (
         <p className="text-sm text-slate-500">Keine Hinweise für diese Auswahl.</p>
       ) : (
-        <ul className="grid gap-2 sm:grid-cols-2">
+        <ul className="grid shrink-0 gap-2 sm:grid-cols-2">
           {data.items.map((item, index) => {
             const Icon = KIND_ICONS[item.kind] ?? TriangleAlert;
             return (

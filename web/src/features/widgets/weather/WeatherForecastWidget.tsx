@@ -23,20 +23,20 @@ export function WeatherForecastWidget({ widget }: WidgetBodyProps) {
   }
   const data = widget.renderData;
   return (
-    <div className="flex h-full flex-col gap-3">
+    <div className="flex h-full flex-col gap-2">
       <p className="text-sm font-medium text-slate-600">{data.location?.label}</p>
-      <div className="flex gap-2 overflow-x-auto pb-1" data-testid="weather-days-row">
+      <div className="flex shrink-0 gap-2 overflow-x-auto pb-1" data-testid="weather-days-row">
         {data.nextDays.map((day) => (
           <div
             key={day.date}
             data-testid={`weather-day-${day.date}`}
-            className="flex min-w-[9rem] shrink-0 flex-col gap-1 rounded-xl bg-slate-50 px-3 py-2 text-sm text-slate-700"
+            className="flex min-w-[9rem] shrink-0 flex-col gap-0.5 rounded-xl bg-slate-50 px-3 py-2 text-xs text-slate-700"
           >
             <div className="flex items-center justify-between gap-2">
-              <span className="font-semibold text-slate-900">{formatDayLabel(day.date)}</span>
+              <span className="text-sm font-semibold text-slate-900">{formatDayLabel(day.date)}</span>
               <ConditionIcon conditionKey={day.condition.key} size={22} className="text-sky-500" />
             </div>
-            <span className="truncate text-xs text-slate-500" title={day.condition.label}>
+            <span className="truncate text-slate-500" title={day.condition.label}>
               {day.condition.label}
             </span>
             {dayValues(day, widget.settings.fields).map((value, index) => (

@@ -43,23 +43,24 @@ export function WeatherTodayWidget({ widget }: WidgetBodyProps) {
   const data = widget.renderData;
   const fields = widget.settings.fields;
   return (
-    <div className="flex h-full flex-col gap-3">
-      <div className="flex items-center gap-3">
-        <ConditionIcon conditionKey={data.current?.condition.key ?? ""} size={44} className="shrink-0 text-sky-500" />
-        <div className="min-w-0">
-          <p className="truncate text-sm text-slate-500">{data.location?.label}</p>
-          <p className="text-2xl font-semibold" data-testid="weather-current-temperature">
-            {formatPlain(data.current?.temperature)} Grad
-          </p>
-          <p className="truncate text-sm text-slate-600">{data.current?.condition.label}</p>
-        </div>
+    <div className="flex h-full gap-4">
+      <div className="flex w-36 shrink-0 flex-col gap-1">
+        <ConditionIcon conditionKey={data.current?.condition.key ?? ""} size={44} className="text-sky-500" />
+        <p className="truncate text-sm text-slate-500">{data.location?.label}</p>
+        <p className="text-2xl font-semibold" data-testid="weather-current-temperature">
+          {formatPlain(data.current?.temperature)} Grad
+        </p>
+        <p className="truncate text-sm text-slate-600" title={data.current?.condition.label}>
+          {data.current?.condition.label}
+        </p>
+        <p className="mt-auto text-[11px] leading-tight text-slate-400">{data.attribution}</p>
       </div>
-      <div className="flex gap-2 overflow-x-auto pb-1" data-testid="weather-hourly-row">
+      <div className="flex min-w-0 flex-1 items-start gap-2 overflow-x-auto pb-1" data-testid="weather-hourly-row">
         {data.todayHourly.map((hour) => (
           <div
             key={hour.time}
             data-testid={`weather-hourly-slot-${slotTime(hour.time)}`}
-            className="flex min-w-[5.5rem] shrink-0 flex-col items-center gap-1 rounded-xl bg-slate-50 px-2 py-2 text-xs text-slate-700"
+            className="flex min-w-[5.5rem] shrink-0 flex-col items-center gap-0.5 rounded-xl bg-slate-50 px-2 py-2 text-xs text-slate-700"
           >
             <span className="font-semibold text-slate-900">{slotTime(hour.time)}</span>
             <ConditionIcon conditionKey={hour.condition.key} size={22} className="text-sky-500" />
@@ -67,7 +68,6 @@ export function WeatherTodayWidget({ widget }: WidgetBodyProps) {
           </div>
         ))}
       </div>
-      <p className="mt-auto text-[11px] text-slate-400">{data.attribution}</p>
     </div>
   );
 }
