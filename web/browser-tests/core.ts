@@ -98,5 +98,7 @@ export function coreControls(origin: string) {
     /** With false the core sends the widget's data in a shape the contract refuses. */
     widgetRenderData: (widgetId: string, valid: boolean) =>
       control("POST", `/widgets/${encodeURIComponent(widgetId)}/render-data`, { valid }),
+    /** The football service's quota left and today's first match forced live or finished. */
+    football: (switches: { remaining?: number; matchStatus?: "LIVE" | "FINISHED" | null }) => control("POST", "/football", switches),
   };
 }

@@ -97,7 +97,13 @@ function RainRadar({ widgetId, settings, data }: RainRadarProps) {
   const cannotStep = times.length <= 1;
 
   return (
-    <div ref={rootRef} className="flex h-full flex-col gap-2" data-testid="rain-radar">
+    <div
+      ref={rootRef}
+      className="flex h-full flex-col gap-2"
+      data-testid="rain-radar"
+      data-shown-time={shownTime ?? undefined}
+      data-animating={animating ? "true" : "false"}
+    >
       <div className="relative min-h-[18rem] flex-1 overflow-hidden rounded-xl bg-slate-100">
         <RadarMap
           latitude={location.latitude}

@@ -1,0 +1,121 @@
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { useBrowserPage } from "./fixtures";
+import { recordPageRequests } from "./loopbackOnly";
+
+/** Stops the page's clock shortly after now; the test moves time by hand from there on. */
+async function pauseClock(page: Page) {
+  const now = await page.evaluate(() => Date.now());
+  await page.clock.pauseAt(now + 1000);
+}
+
+describe("weather widgets", () => {
+  const browser = useBrowserPage();
+
+  it("animates the radar every 900 ms with the next time, only on screen, stops on Pausieren and shows the map's attribution", async () => {
+    const { page } = browser;
+    const requests = recordPageRequests(page);
+    const wmsTimes = () => [...new Set(requests.urls.filter((url) => url.includes("/__devcore/wms")).map((url) => new URL(url).searchParams.get("time")))];
+    await page.clock.install();
+    await browser.open("/");
+    const radar = page.getByTestId("rain-radar");
+    const shownTime = () => radar.getAttribute("data-shown-time");
+    await expect.poll(shownTime).not.toBeNull();
+    const dashboard = (await (await page.request.get(`${browser.coreOrigin}/api/v1/dashboard/family`)).json()).data as {
+      widgets: Array<{ widgetType: string; renderData: { times: string[]; defaultTime: string; tileAttribution: string } }>;
+    };
+    const { times, defaultTime, tileAttribution } = dashboard.widgets.find((w) => w.widgetType === "weather.rain-radar")!.renderData;
+    // Widgets above may still grow with their content: scroll until the radar is on screen and playing.
+    await expect
+      .poll(async () => {
+        await radar.scrollIntoViewIfNeeded();
+        return radar.getAttribute("data-animating");
+      })
+      .toBe("true");
+    await pauseClock(page);
+    // The frame on its way, if any, comes into view; then the radar waits for the clock.
+    await expect.poll(async () => (await shownTime()) === wmsTimes().at(-1)).toBe(true);
+    let index = times.indexOf((await shownTime())!);
+    // From the default frame on, each frame was asked for once and in order.
+    expect(wmsTimes()).toEqual(times.slice(times.indexOf(defaultTime), index + 1));
+
+    for (let step = 0; step < 2; step++) {
+      await page.clock.runFor(899);
+      expect(await shownTime()).toBe(times[index]);
+      await page.clock.runFor(1);
+      index += 1;
+      await expect.poll(shownTime).toBe(times[index]);
+      expect(wmsTimes().at(-1)).toBe(times[index]);
+    }
+
+    // Off screen the radar rests.
+    const asked = wmsTimes().length;
+    await page.getByTestId("profile-card-user-anna").scrollIntoViewIfNeeded();
+    await expect.poll(() => radar.getAttribute("data-animating")).toBe("false");
+    await page.clock.runFor(2700);
+    expect(wmsTimes().length).toBe(asked);
+    await radar.scrollIntoViewIfNeeded();
+    await expect.poll(() => radar.getAttribute("data-animating")).toBe("true");
+    await page.clock.runFor(900);
+    await expect.poll(shownTime).toBe(times[index + 1]);
+
+    await page.getByTitle("Pausieren").click();
+    await page.clock.runFor(2700);
+    expect(wmsTimes().length).toBe(asked + 1);
+    expect(await page.getByTitle("Abspielen").count()).toBe(1);
+
+    expect(await page.getByTestId("rain-radar-tile-attribution").textContent()).toBe(tileAttribution);
+    expect(requests.urls.some((url) => url.includes("/__devcore/tiles/"))).toBe(true);
+    expect(requests.outside()).toEqual([]);
+  });
+
+  it("searches a place 350 ms after the last key, and the hourly widget shows as many slots as its settings ask", async () => {
+    const { page, core } = browser;
+    const requests = recordPageRequests(page);
+    await browser.open("/");
+    await page.getByTestId("login-button").click();
+    await expect.poll(() => page.getByTestId("auth-account-tile-user-anna").getAttribute("data-selected")).toBe("true");
+    for (const digit of "1234") await page.getByTestId(`parent-pin-key-${digit}`).click();
+    await page.getByTestId("parent-unlock-button").click();
+    await page.getByTestId("account-login-badge").waitFor();
+    await page.clock.install();
+    await page.getByTestId("dashboard-edit-button").click();
+    await page.getByTestId("dashboard-edit-mode-indicator").waitFor();
+    await page.locator("[data-widget-type='weather.today-hourly'] [data-testid^='widget-settings-']").click();
+    const dialog = page.getByTestId("widget-settings-dialog");
+    const search = dialog.getByTestId("widget-setting-weather-location-search");
+    await search.waitFor();
+
+    const searches = async () =>
+      (await core.requests()).filter((entry) => entry.path.startsWith("/api/v1/weather/locations/search")).map((entry) => new URL(entry.path, "http://x").searchParams.get("q"));
+    await pauseClock(page);
+    await search.pressSequentially("Be");
+    await page.clock.runFor(349);
+    expect(await searches()).toEqual([]);
+    await page.clock.runFor(1);
+    await expect.poll(searches).toEqual(["Be"]);
+    const berlin = dialog.getByTestId("widget-setting-weather-location-place-berlin");
+    // The answer reaches the list on the page's next timer turn.
+    await expect
+      .poll(async () => {
+        await page.clock.runFor(20);
+        return berlin.count();
+      })
+      .toBe(1);
+    expect(await dialog.getByTestId("widget-setting-weather-location-loc-koeln").count()).toBe(1);
+    await page.clock.resume();
+    await berlin.click();
+    expect(await search.inputValue()).toBe("Berlin");
+
+    await dialog.getByTestId("widget-setting-weather-hours").fill("6");
+    await dialog.getByTestId("widget-settings-save-button").click();
+    await page.getByTestId("dashboard-publish-button").click();
+    await page.getByTestId("dashboard-edit-button").waitFor();
+    const slots = page.locator("[data-widget-type='weather.today-hourly'] [data-testid^='weather-hourly-slot-']");
+    await expect.poll(() => slots.count()).toBe(6);
+    // The stand-in's visibility sensor misses one reading in six hours: it reads "-".
+    const missing = await slots.locator("span").evaluateAll((spans) => spans.filter((span) => span.textContent === "-").length);
+    expect(missing).toBe(1);
+    expect(requests.outside()).toEqual([]);
+  });
+});
