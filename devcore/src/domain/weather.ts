@@ -202,9 +202,12 @@ export function footballDay(date: string, now: Date, timeZone: string): Football
       const finished = date < today || now.getTime() >= kickoff.getTime() + 110 * 60_000;
       const home = (day + i) % 4;
       const away = (day + i + 1) % 3;
-      // A test may force today's first match live or finished, whatever the clock says.
-      const forced = date === today && matches.length === 0 ? footballStandIn.forcedStatus : null;
-      const status = forced ?? (finished ? "FINISHED" : started ? "LIVE" : "SCHEDULED");
+      // A test may force today's first match live or finished, whatever the clock says;
+      // then no other match of the day runs, so polling follows that one match alone.
+      const forcing = date === today ? footballStandIn.forcedStatus : null;
+      const forced = forcing && matches.length === 0 ? forcing : null;
+      const byClock = finished || (forcing && started) ? "FINISHED" : started ? "LIVE" : "SCHEDULED";
+      const status = forced ?? byClock;
       matches.push({
         id: league.id * 100_000 + (day % 10_000) * 10 + i,
         date,
