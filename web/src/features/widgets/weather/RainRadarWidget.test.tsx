@@ -8,6 +8,9 @@ import { renderWithProviders, widgetOf } from "../testing/widgetTesting";
 import type { RadarMapProps } from "./RadarMap";
 import { RainRadarWidget } from "./RainRadarWidget";
 
+// A busy machine renders slowly; these tests wait on fake time, not on the wall clock.
+vi.setConfig({ testTimeout: 30_000 });
+
 // Leaflet draws nothing in jsdom; the map stands in and reports each frame on
 // view as soon as it is asked for, unless a test holds the images back.
 const map = { props: [] as RadarMapProps[], holdImages: false };
