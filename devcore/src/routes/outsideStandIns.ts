@@ -21,7 +21,7 @@ export function registerOutsideStandIns(router: Router, app: App): void {
 
   router.get("/wms", (ctx) => {
     // WMS parameter names are case-insensitive.
-    const params = new Map([...ctx.query].map(([key, value]) => [key.toLowerCase(), value]));
+    const params = new Map([...ctx.url.searchParams].map(([key, value]) => [key.toLowerCase(), value]));
     if ((params.get("request") ?? "").toLowerCase() !== "getmap") throw new ApiError(400, "WMS_REQUEST", "Only GetMap is offered");
     const width = params.get("width") ?? "";
     const height = params.get("height") ?? "";
