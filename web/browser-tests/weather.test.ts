@@ -22,9 +22,11 @@ describe("weather widgets", () => {
     const shownTime = () => radar.getAttribute("data-shown-time");
     await expect.poll(shownTime).not.toBeNull();
     const dashboard = (await (await page.request.get(`${browser.coreOrigin}/api/v1/dashboard/family`)).json()).data as {
-      widgets: Array<{ widgetType: string; renderData: { times: string[]; defaultTime: string; tileAttribution: string } }>;
+      widgets: Array<{ widgetType: string; renderData: { tileAttribution: string } }>;
     };
-    const { times, defaultTime, tileAttribution } = dashboard.widgets.find((w) => w.widgetType === "weather.rain-radar")!.renderData;
+    const { tileAttribution } = dashboard.widgets.find((w) => w.widgetType === "weather.rain-radar")!.renderData;
+    // The stand-in's frames are 5 minutes apart (and the page's series may be a step older than a fresh one).
+    const after = (time: string, steps = 1) => new Date(Date.parse(time) + steps * 300_000).toISOString().replace(".000", "");
     // Widgets above may still grow with their content: scroll until the radar is on screen and playing.
     await expect
       .poll(async () => {
@@ -35,33 +37,34 @@ describe("weather widgets", () => {
     await pauseClock(page);
     // The frame on its way, if any, comes into view; then the radar waits for the clock.
     await expect.poll(async () => (await shownTime()) === wmsTimes().at(-1)).toBe(true);
-    let index = times.indexOf((await shownTime())!);
+    let shown = (await shownTime())!;
     // From the default frame on, each frame was asked for once and in order.
-    expect(wmsTimes()).toEqual(times.slice(times.indexOf(defaultTime), index + 1));
+    const asked = wmsTimes() as string[];
+    expect(asked).toEqual(asked.map((_, i) => after(asked[0], i)));
 
     for (let step = 0; step < 2; step++) {
       await page.clock.runFor(899);
-      expect(await shownTime()).toBe(times[index]);
+      expect(await shownTime()).toBe(shown);
       await page.clock.runFor(1);
-      index += 1;
-      await expect.poll(shownTime).toBe(times[index]);
-      expect(wmsTimes().at(-1)).toBe(times[index]);
+      shown = after(shown);
+      await expect.poll(shownTime).toBe(shown);
+      expect(wmsTimes().at(-1)).toBe(shown);
     }
 
     // Off screen the radar rests.
-    const asked = wmsTimes().length;
+    const askedBefore = wmsTimes().length;
     await page.getByTestId("profile-card-user-anna").scrollIntoViewIfNeeded();
     await expect.poll(() => radar.getAttribute("data-animating")).toBe("false");
     await page.clock.runFor(2700);
-    expect(wmsTimes().length).toBe(asked);
+    expect(wmsTimes().length).toBe(askedBefore);
     await radar.scrollIntoViewIfNeeded();
     await expect.poll(() => radar.getAttribute("data-animating")).toBe("true");
     await page.clock.runFor(900);
-    await expect.poll(shownTime).toBe(times[index + 1]);
+    await expect.poll(shownTime).toBe(after(shown));
 
     await page.getByTitle("Pausieren").click();
     await page.clock.runFor(2700);
-    expect(wmsTimes().length).toBe(asked + 1);
+    expect(wmsTimes().length).toBe(askedBefore + 1);
     expect(await page.getByTitle("Abspielen").count()).toBe(1);
 
     expect(await page.getByTestId("rain-radar-tile-attribution").textContent()).toBe(tileAttribution);
