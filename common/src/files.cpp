@@ -51,7 +51,7 @@ Expected<std::string> read_text_file(const std::filesystem::path& path) {
   return bytes;
 }
 
-Expected<std::string> read_state_file(const std::filesystem::path& path, size_t max_bytes) {
+Expected<std::string> read_state_bytes(const std::filesystem::path& path, size_t max_bytes) {
   // Non-blocking, so that opening a FIFO with no writer returns at once
   // instead of waiting for one.
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -78,7 +78,12 @@ Expected<std::string> read_state_file(const std::filesystem::path& path, size_t 
     used += static_cast<size_t>(n);
   }
   content.resize(used);
-  if (!is_valid_utf8(content)) return unexpected(std::string("stream did not contain valid UTF-8"));
+  return content;
+}
+
+Expected<std::string> read_state_file(const std::filesystem::path& path, size_t max_bytes) {
+  auto content = read_state_bytes(path, max_bytes);
+  if (content && !is_valid_utf8(*content)) return unexpected(std::string("stream did not contain valid UTF-8"));
   return content;
 }
 

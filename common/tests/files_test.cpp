@@ -111,6 +111,8 @@ TEST(StateFile, OnlySmallRegularFilesAreRead) {
   std::ofstream(broken) << "a\xFF";
 
   EXPECT_EQ(read_state_file(limit, 64)->size(), 64u);
+  EXPECT_EQ(*read_state_bytes(broken, 64), "a\xFF");  // bytes need not be text
+  EXPECT_EQ(read_state_bytes(zero, 64).error(), "not a regular file");
   struct Case {
     std::filesystem::path path;
     const char* error;

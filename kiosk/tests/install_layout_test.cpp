@@ -127,5 +127,30 @@ TEST_F(UpdateSettings, FileIsOwnerOnlyEvenOverAnOpenTemporaryFile) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST(CurrentRecord, SpecialOrHugeFilesAreErrors) {
+  InstallRoot root;
+  framework::AppHandle app;
+  const auto path = root.path() / "current.json";
+  for (const auto& kind : kiosk::testing::kHostileStateFiles) {
+    kiosk::testing::place_hostile_state_file(path, kind);
+    kiosk::testing::FifoWatchdog watchdog(path);
+    auto version = current_version(app);
+    EXPECT_FALSE(watchdog.stop()) << "blocked on " << kind.name;
+    ASSERT_FALSE(version) << kind.name;
+    EXPECT_EQ(version.error(), kind.error) << kind.name;
+  }
+}
+
+TEST_F(UpdateSettings, SpecialOrHugeFilesReadAsDefaults) {
+  for (const auto& kind : kiosk::testing::kHostileStateFiles) {
+    kiosk::testing::place_hostile_state_file(file(), kind);
+    kiosk::testing::FifoWatchdog watchdog(file());
+    auto config = read_update_config(app);
+    EXPECT_FALSE(watchdog.stop()) << "blocked on " << kind.name;
+    ASSERT_TRUE(config) << kind.name;
+    EXPECT_EQ(config->release_api_url, "") << kind.name;
+  }
+}
+
 }  // namespace
 }  // namespace tovena::updater

@@ -245,5 +245,28 @@ TEST(ReplaceDirectory, SwapsTheNewCopyInBeforeTheOldGoes) {
   EXPECT_EQ(*read_file(dir.path() / "installed/file"), "new");
 }
 
+TEST(ReplaceDirectory, TargetMayBeSpelledWithATrailingSlash) {
+  TempDir dir;
+  dir.write("new/file", "new");
+  dir.write("versions/1.0.0/file", "old");
+  ASSERT_TRUE(replace_directory(dir.path() / "new/", dir.path().string() + "/versions/1.0.0/"));
+  EXPECT_EQ(*read_file(dir.path() / "versions/1.0.0/file"), "new");
+  EXPECT_FALSE(fs::exists(dir.path() / "new"));
+
+  // Without a one-step swap the old copy goes beside the target, never into it.
+  struct Case {
+    const char* to;
+    const char* aside;
+  } cases[] = {
+      {"/x/versions/1.0.0", "/x/versions/.1.0.0.replaced"},
+      {"/x/versions/1.0.0/", "/x/versions/.1.0.0.replaced"},
+      {"/x/versions/1.0.0//", "/x/versions/.1.0.0.replaced"},
+      {"/x/versions/1.0.0/.", "/x/versions/.1.0.0.replaced"},
+      {"/x/./versions/1.0.0", "/x/versions/.1.0.0.replaced"},
+      {"versions/1.0.0/", "versions/.1.0.0.replaced"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(replaced_aside_path(c.to), fs::path(c.aside)) << c.to;
+}
+
 }  // namespace
 }  // namespace tovena::updater

@@ -84,6 +84,11 @@ TEST_F(ReleaseDownload, ManifestIsVerifiedAgainstTheConfiguredKey) {
   server.file("pendrel-release-manifest.json")->content = release[2].content;
   EXPECT_EQ(verify_release_manifest(server.channel(), settings, assets(), staging()).error(),
             "Ed25519 signature verification failed");
+
+  // A manifest lists a few names and digests; one past 1 MiB is not read.
+  server.file("pendrel-release-manifest.json")->content = std::string((size_t{1} << 20) + 1, ' ');
+  EXPECT_EQ(verify_release_manifest(server.channel(), settings, assets(), staging()).error(),
+            "file is larger than 1048576 bytes");
 }
 
 TEST_F(ReleaseDownload, MissingKeyOrAssetsStopBeforeAnyDownload) {

@@ -126,6 +126,22 @@ TEST_F(RuntimeCommandsTest, UnreadableDescriptorsNameThePath) {
                 ": No such file or directory (os error 2)");
 }
 
+TEST_F(RuntimeCommandsTest, SpecialOrHugeDescriptorsAreUnreadable) {
+  const auto path = root.path() / "runtime.json";
+  ScopedEnv set("TOVENA_RUNTIME_FILE", path.string());
+  for (const auto& kind : testing::kHostileStateFiles) {
+    testing::place_hostile_state_file(path, kind);
+    for (const char* command : {"get_runtime_config", "get_runtime_diagnostics"}) {
+      testing::FifoWatchdog watchdog(path);
+      framework::AppHandle app;
+      auto result = *handle_command(app, {command, OrderedJson::object(), "main"});
+      EXPECT_FALSE(watchdog.stop()) << command << " blocked on " << kind.name;
+      ASSERT_FALSE(result) << command << " read " << kind.name;
+      EXPECT_EQ(result.error(), "failed to read " + path.string() + ": " + kind.error) << command << ", " << kind.name;
+    }
+  }
+}
+
 TEST_F(RuntimeCommandsTest, DiagnosticsRewriteTheWholeDocument) {
   EXPECT_EQ(answer("get_runtime_diagnostics",
                    R"({"writtenAt":"2025-01-01T00:00:00Z", "core": {"status":"READY","pid":7}, "agent": null,

@@ -1,10 +1,18 @@
 #pragma once
 // Small helpers shared by the kiosk's tests.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "tovena/files.hpp"
 
@@ -61,6 +69,69 @@ class ScopedEnv {
   }
   std::string name_;
   std::optional<std::string> old_;
+};
+
+// What a broken or hostile writer may leave where a small state file belongs.
+struct HostileStateFile {
+  const char* name;
+  const char* error;  // the reader's error text after "<path>: "
+};
+inline constexpr HostileStateFile kHostileStateFiles[] = {
+    {"fifo", "not a regular file"},          // a blocking open waits for a writer for good
+    {"/dev/zero", "not a regular file"},     // reads until memory runs out
+    {"over 1 MiB", "file is larger than 1048576 bytes"},
+};
+
+// Replaces `target` by the file that `kind` names.
+inline void place_hostile_state_file(const std::filesystem::path& target, const HostileStateFile& kind) {
+  std::error_code ignored;
+  std::filesystem::remove(target, ignored);
+  std::filesystem::create_directories(target.parent_path(), ignored);
+  const std::string name = kind.name;
+  if (name == "fifo") {
+    (void)::mkfifo(target.c_str(), 0600);
+  } else if (name == "/dev/zero") {
+    std::filesystem::create_symlink("/dev/zero", target);
+  } else {
+    (void)write_file_atomic(target, std::string((size_t{1} << 20) + 1, ' '));
+  }
+}
+
+// Guards a read of a path that may be a FIFO: should the reader still be
+// blocked in open() after a few seconds, a writer comes and goes so that
+// the test fails instead of hanging.
+class FifoWatchdog {
+ public:
+  explicit FifoWatchdog(std::filesystem::path path)
+      : path_(std::move(path)), thread_([this] {
+          std::unique_lock lock(mutex_);
+          if (done_cv_.wait_for(lock, std::chrono::seconds(5), [this] { return done_; })) return;
+          fired_ = true;
+          const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (fd >= 0) ::close(fd);
+        }) {}
+  ~FifoWatchdog() { stop(); }
+  FifoWatchdog(const FifoWatchdog&) = delete;
+  FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+  // True when the reader had to be released.
+  bool stop() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    done_cv_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    return fired_;
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  bool done_ = false;
+  bool fired_ = false;
+  std::thread thread_;
 };
 
 }  // namespace tovena::kiosk::testing

@@ -80,6 +80,18 @@ TEST_F(VisionModels, DefaultListIsWrittenOnceAndConfiguresNothing) {
   EXPECT_EQ(get_model_status(app).error(), "missing field `sha256`, expected struct VisionModel");
 }
 
+TEST_F(VisionModels, SpecialOrHugeListIsAnError) {
+  const auto list = root.path() / "data/config/vision-models.json";
+  for (const auto& kind : kiosk::testing::kHostileStateFiles) {
+    kiosk::testing::place_hostile_state_file(list, kind);
+    kiosk::testing::FifoWatchdog watchdog(list);
+    auto status = get_model_status(app);
+    EXPECT_FALSE(watchdog.stop()) << "blocked on " << kind.name;
+    ASSERT_FALSE(status) << kind.name;
+    EXPECT_EQ(status.error(), kind.error) << kind.name;
+  }
+}
+
 TEST_F(VisionModels, ConsentAllowlistAndFileNameAreCheckedInOrder) {
   const std::string base = server.base_url();
   struct Case {

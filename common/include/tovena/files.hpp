@@ -29,9 +29,12 @@ Expected<std::string> read_text_file(const std::filesystem::path& path);
 // runtime record) that is read; real ones are a few hundred bytes.
 inline constexpr size_t kMaxStateFileBytes = size_t{1} << 20;
 
-// Whole file as UTF-8 text, for files that other programs place: read only
-// when it is a regular file (a FIFO, device or directory is an error), opened
-// without blocking and at most `max_bytes` long.
+// Whole file as bytes, for files that other programs or downloads place: read
+// only when it is a regular file (a FIFO, device or directory is an error),
+// opened without blocking and at most `max_bytes` long.
+Expected<std::string> read_state_bytes(const std::filesystem::path& path, size_t max_bytes = kMaxStateFileBytes);
+
+// The same, as UTF-8 text; invalid UTF-8 is an error.
 Expected<std::string> read_state_file(const std::filesystem::path& path, size_t max_bytes = kMaxStateFileBytes);
 
 bool is_valid_utf8(std::string_view bytes);

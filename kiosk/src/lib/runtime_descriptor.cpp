@@ -51,7 +51,7 @@ struct Descriptor {
 Expected<Descriptor> read_descriptor() {
   fs::path path = runtime_file();
   const std::string shown = to_utf8_lossy(path.string());
-  auto text = read_text_file(path);
+  auto text = read_state_file(path);
   if (!text) return unexpected("failed to read " + shown + ": " + text.error());
   auto document = parse_json_strict(*text);
   if (!document) return unexpected("failed to parse " + shown + ": " + document.error());

@@ -69,7 +69,7 @@ Expected<fs::path> config_path(const framework::AppHandle& app, std::string_view
 Expected<UpdateConfig> read_update_config(const framework::AppHandle& app) {
   auto path = config_path(app, "update.json");
   if (!path) return unexpected(path.error());
-  auto text = read_text_file(*path);
+  auto text = read_state_file(*path);
   if (!text) return UpdateConfig{};
   auto parsed = parse_json_strict(*text);
   if (!parsed) return UpdateConfig{};
@@ -78,7 +78,7 @@ Expected<UpdateConfig> read_update_config(const framework::AppHandle& app) {
 }
 
 Expected<CurrentInstall> read_current_install(const fs::path& path) {
-  auto text = read_text_file(path);
+  auto text = read_state_file(path);
   if (!text) return unexpected(text.error());
   auto reader = RecordReader::parse(*text, "CurrentInstall", {"currentVersion", "previousVersion"}, true);
   if (!reader) return unexpected(reader.error());

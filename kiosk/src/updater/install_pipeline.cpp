@@ -14,6 +14,7 @@
 #include "release_download.hpp"
 #include "release_manifest.hpp"
 #include "tovena/crypto.hpp"
+#include "tovena/files.hpp"
 #include "tovena/unique_fd.hpp"
 #include "tovena/zip_reader.hpp"
 
@@ -129,6 +130,18 @@ void set_install_phase(std::string_view phase, std::optional<std::string> versio
   });
 }
 
+fs::path replaced_aside_path(const fs::path& to) {
+  // The name of `to` as a directory: "/x/1.0/" and "/x/1.0/." name "1.0",
+  // where filename() would give the empty name and put the aside copy
+  // inside the directory that is being replaced.
+  fs::path name;
+  for (const auto& part : to) {
+    if (part.empty() || part == "." || !part.has_relative_path()) continue;
+    name = part;
+  }
+  return parent_directory(to) / ("." + name.string() + ".replaced");
+}
+
 Status replace_directory(const fs::path& from, const fs::path& to) {
   struct stat st {};
   if (::lstat(to.c_str(), &st) != 0) {
@@ -140,7 +153,7 @@ Status replace_directory(const fs::path& from, const fs::path& to) {
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return os_error(errno);
   // A file system that cannot exchange: move the old copy aside, rename the
   // new one in, and only then delete the old one.
-  const fs::path aside = to.parent_path() / ("." + to.filename().string() + ".replaced");
+  const fs::path aside = replaced_aside_path(to);
   if (auto cleared = remove_tree(aside); !cleared) return cleared;
   if (::rename(to.c_str(), aside.c_str()) != 0) return os_error(errno);
   if (::rename(from.c_str(), to.c_str()) != 0) {

@@ -40,6 +40,10 @@ Expected<InstallUpdateResult> install_update_with_status(const framework::AppHan
 // copy lies at `to` at every moment, whenever the process is killed.
 Status replace_directory(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Where `replace_directory` keeps the old copy of `to` on a file system that
+// cannot swap two directories in one step: a hidden sibling of `to`.
+std::filesystem::path replaced_aside_path(const std::filesystem::path& to);
+
 Expected<OrderedJson> start_update_install(const framework::AppHandle& app, const ReleaseChannel& channel);
 Expected<OrderedJson> install_update_now(const framework::AppHandle& app, const ReleaseChannel& channel);
 

@@ -50,9 +50,12 @@ Expected<std::string> verify_release_manifest(const ReleaseChannel& channel, con
     return unexpected(fetched.error());
   if (auto fetched = download_release_asset(channel, settings, signature->id, signature_path); !fetched)
     return unexpected(fetched.error());
-  auto bytes = read_file(manifest_path);
+  // Both are small (a list of names and digests, one signature), and they
+  // come from the network: read them whole, but only as regular files of
+  // at most 1 MiB.
+  auto bytes = read_state_bytes(manifest_path);
   if (!bytes) return unexpected(bytes.error());
-  auto signature_text = read_text_file(signature_path);
+  auto signature_text = read_state_file(signature_path);
   if (!signature_text) return unexpected(signature_text.error());
   if (auto verified = verify_signature(settings.public_key_base64, *bytes, *signature_text); !verified)
     return unexpected(verified.error());
@@ -83,7 +86,7 @@ Status verify_sha256(const fs::path& path, std::string_view expected) {
 }
 
 Expected<std::string> read_checksum_file(const fs::path& checksum_file) {
-  auto text = read_text_file(checksum_file);
+  auto text = read_state_file(checksum_file);
   if (!text) return unexpected(text.error());
   constexpr std::string_view kWhitespace = " \t\n\v\f\r";
   const auto start = text->find_first_not_of(kWhitespace);

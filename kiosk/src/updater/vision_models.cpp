@@ -140,7 +140,7 @@ Expected<VisionModelConfig> ensure_model_config(const framework::AppHandle& app)
     if (auto written = write_json(*path, to_json(defaults)); !written) return unexpected(written.error());
     return defaults;
   }
-  auto text = read_text_file(*path);
+  auto text = read_state_file(*path);
   if (!text) return unexpected(text.error());
   return parse_model_config(*text);
 }
