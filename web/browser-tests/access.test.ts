@@ -4,11 +4,10 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
+import { enterPin } from "./session";
 
 async function signInAsAnna(page: Page) {
-  await page.getByTestId("auth-account-tile-user-anna").click();
-  for (const digit of "1234") await page.getByTestId(`parent-pin-key-${digit}`).click();
-  await page.getByTestId("parent-unlock-button").click();
+  await enterPin(page, "user-anna", "1234");
   await expect.poll(() => page.getByTestId("parent-logout-button").isVisible()).toBe(true);
 }
 

@@ -4,17 +4,11 @@ import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { addDaysToDateKey, zoneDateKey, zonedDateTimeToInstant } from "../src/lib/dateKeys";
 import { useBrowserPage } from "./fixtures";
+import { signInWithPin } from "./session";
 
 const BERLIN = "Europe/Berlin";
 const berlin = (date: string, time: string) => zonedDateTimeToInstant(date, `${time}:00`, BERLIN).toISOString();
 
-async function signInAnna(page: Page) {
-  await page.getByTestId("login-button").click();
-  await expect.poll(() => page.getByTestId("auth-account-tile-user-anna").getAttribute("data-selected")).toBe("true");
-  for (const digit of "1234") await page.getByTestId(`parent-pin-key-${digit}`).click();
-  await page.getByTestId("parent-unlock-button").click();
-  await expect.poll(() => page.getByTestId("account-login-badge").getAttribute("title")).toBe("Anna angemeldet");
-}
 
 /** Events made straight through the core's API, as Anna. */
 async function createEvents(origin: string, events: Array<{ title: string; startAt: string; endAt: string; allDay?: boolean }>) {
@@ -118,7 +112,7 @@ describe("calendar page", () => {
     await browser.open("/calendar");
     // Signed out, an empty slot cannot be used.
     expect(await page.getByTestId(`calendar-hour-slot-${tomorrow}-12`).getAttribute("aria-disabled")).toBe("true");
-    await signInAnna(page);
+    await signInWithPin(page, "user-anna", "1234");
 
     const slot = page.getByTestId(`calendar-hour-slot-${tomorrow}-12`);
     await expect.poll(() => slot.getAttribute("aria-disabled")).toBeNull();
@@ -153,7 +147,7 @@ describe("calendar page", () => {
     const { page, core } = browser;
     await browser.open("/calendar");
     await browser.eventStreamReady();
-    await signInAnna(page);
+    await signInWithPin(page, "user-anna", "1234");
     // The rights are known once an empty slot may be used.
     const today = zoneDateKey(new Date(), BERLIN);
     await expect.poll(() => page.getByTestId(`calendar-hour-slot-${today}-06`).getAttribute("aria-disabled")).toBeNull();

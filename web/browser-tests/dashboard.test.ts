@@ -1,14 +1,8 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
+import { signInWithPin } from "./session";
 
-async function signInAsAnna(page: Page) {
-  await page.getByTestId("login-button").click();
-  await page.getByTestId("auth-account-tile-user-anna").click();
-  for (const digit of "1234") await page.getByTestId(`parent-pin-key-${digit}`).click();
-  await page.getByTestId("parent-unlock-button").click();
-  await expect.poll(() => page.getByTestId("account-login-badge").isVisible()).toBe(true);
-}
 
 const widgetCards = (page: Page) => page.locator("[data-testid^='dashboard-widget-'][data-widget-type]");
 
@@ -27,7 +21,7 @@ describe("dashboard editing", () => {
     const { page, core } = browser;
     await browser.open("/");
     await expect.poll(() => widgetCards(page).count()).toBe(16);
-    await signInAsAnna(page);
+    await signInWithPin(page, "user-anna", "1234");
 
     const count = page.getByTestId("dashboard-widget-count-label");
     await page.getByTestId("dashboard-edit-button").click();

@@ -3,12 +3,8 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
+import { enterPin } from "./session";
 
-async function signInWithPin(page: Page, userId: string, pin: string) {
-  await page.getByTestId(`auth-account-tile-${userId}`).click();
-  for (const digit of pin) await page.getByTestId(`parent-pin-key-${digit}`).click();
-  await page.getByTestId("parent-unlock-button").click();
-}
 
 const tileIds = (page: Page) =>
   page.locator('[data-testid^="admin-tile-"]').evaluateAll((tiles) => tiles.map((tile) => tile.getAttribute("data-testid")));
@@ -23,7 +19,7 @@ describe("parent area", () => {
 
     await page.getByTestId("parent-access-denied-login-link").click();
     await page.waitForURL(`${coreOrigin}/f/demo/parents?redirect=%2Fparent%2Ftimetables`);
-    await signInWithPin(page, "user-anna", "1234");
+    await enterPin(page, "user-anna", "1234");
     await page.waitForURL(`${coreOrigin}/f/demo/parent/timetables`);
     await expect.poll(() => page.getByTestId("parent-access-denied").count()).toBe(0);
   });
@@ -31,7 +27,7 @@ describe("parent area", () => {
   it("stays on the parent home when the redirect leads elsewhere", async () => {
     const { page, coreOrigin } = browser;
     await browser.open("/parents?redirect=%2F%2Fevil");
-    await signInWithPin(page, "user-anna", "1234");
+    await enterPin(page, "user-anna", "1234");
     await expect.poll(() => page.getByTestId("parent-logout-button").isVisible()).toBe(true);
     expect(page.url()).toBe(`${coreOrigin}/f/demo/parents?redirect=%2F%2Fevil`);
   });
@@ -39,7 +35,7 @@ describe("parent area", () => {
   it("shows each parent the tiles their rights allow, in order, and leaves with the token", async () => {
     const { page, core, coreOrigin } = browser;
     await browser.open("/parents");
-    await signInWithPin(page, "user-jonas", "5678");
+    await enterPin(page, "user-jonas", "5678");
     await expect.poll(() => tileIds(page)).toEqual(["admin-tile-tasks", "admin-tile-routines"]);
 
     await page.getByTestId("parent-logout-button").click();
@@ -49,7 +45,7 @@ describe("parent area", () => {
       .toEqual([expect.objectContaining({ path: "/api/v1/auth/session", sessionUserId: "user-jonas" })]);
 
     await browser.open("/parents");
-    await signInWithPin(page, "user-anna", "1234");
+    await enterPin(page, "user-anna", "1234");
     await expect
       .poll(() => tileIds(page))
       .toEqual([
@@ -69,7 +65,7 @@ describe("parent area", () => {
   it("gives a parent refused a page the sign-in to switch to another parent", async () => {
     const { page, coreOrigin } = browser;
     await browser.open("/parents");
-    await signInWithPin(page, "user-jonas", "5678");
+    await enterPin(page, "user-jonas", "5678");
     await expect.poll(() => tileIds(page)).toEqual(["admin-tile-tasks", "admin-tile-routines"]);
     // A client-side navigation keeps the session, as a link would.
     await page.evaluate(() => {
@@ -78,7 +74,7 @@ describe("parent area", () => {
     });
     await page.getByTestId("parent-access-denied-login-link").click();
     await expect.poll(() => page.getByTestId("parent-sign-in-card").isVisible()).toBe(true);
-    await signInWithPin(page, "user-anna", "1234");
+    await enterPin(page, "user-anna", "1234");
     await page.waitForURL(`${coreOrigin}/f/demo/parent/timetables`);
   });
 });

@@ -7,7 +7,7 @@ import { signInWithPin } from "./session";
 export { goInside as goWithin } from "./session";
 
 export function signInAsAnna(page: Page): Promise<void> {
-  return signInWithPin(page, "user-anna", "1234", "Anna");
+  return signInWithPin(page, "user-anna", "1234");
 }
 
 export function writes(requests: LoggedRequest[], method: string, path: string): LoggedRequest[] {

@@ -3,12 +3,8 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
+import { enterPin } from "./session";
 
-async function signInAt(page: Page, userId: string, pin: string) {
-  await page.getByTestId(`auth-account-tile-${userId}`).click();
-  for (const digit of pin) await page.getByTestId(`parent-pin-key-${digit}`).click();
-  await page.getByTestId("parent-unlock-button").click();
-}
 
 async function api(origin: string, method: string, path: string, body?: unknown, token?: string) {
   const response = await fetch(`${origin}/api/v1${path}`, {
@@ -33,7 +29,7 @@ describe("people administration", () => {
   it("lists the family, keeps the last admin, checks new people and creates one", async () => {
     const { page, core } = browser;
     await browser.open("/parents");
-    await signInAt(page, "user-anna", "1234");
+    await enterPin(page, "user-anna", "1234");
     await page.getByTestId("admin-tile-people").click();
     await expect
       .poll(() => rowNames(page))
@@ -74,7 +70,7 @@ describe("people administration", () => {
     const managerId = manager.body.data!.id as string;
 
     await browser.open("/parents");
-    await signInAt(page, managerId, "2468");
+    await enterPin(page, managerId, "2468");
     await page.getByTestId("admin-tile-people").click();
     await page.getByTestId("people-new-button").click();
     await page.getByTestId("person-role-select").selectOption("PARENT");

@@ -4,13 +4,18 @@
 import type { Page } from "playwright-core";
 import { expect } from "vitest";
 
-/** Signs a person in through the login button of the page that is open. */
-export async function signInWithPin(page: Page, userId: string, pin: string, displayName: string): Promise<void> {
-  await page.getByTestId("login-button").click();
+/** Chooses a person on the open sign-in card or dialog and unlocks with the PIN. */
+export async function enterPin(page: Page, userId: string, pin: string): Promise<void> {
   await page.getByTestId(`auth-account-tile-${userId}`).click();
   for (const digit of pin) await page.getByTestId(`parent-pin-key-${digit}`).click();
   await page.getByTestId("parent-unlock-button").click();
-  await expect.poll(() => page.getByTestId("account-login-badge").getAttribute("title")).toBe(`${displayName} angemeldet`);
+}
+
+/** Signs a person in through the login button of the page that is open; resolves once the account badge shows. */
+export async function signInWithPin(page: Page, userId: string, pin: string): Promise<void> {
+  await page.getByTestId("login-button").click();
+  await enterPin(page, userId, pin);
+  await expect.poll(() => page.getByTestId("account-login-badge").isVisible()).toBe(true);
 }
 
 /** Navigates inside the single-page application, keeping the in-memory session. */

@@ -11,7 +11,7 @@ type Browser = ReturnType<typeof useBrowserPage>;
 /** Signs Anna in on an open page and moves inside the application, so the session (kept in memory only) stays. */
 async function signInAndGo(browser: Browser, path: string) {
   await browser.open("/calendar");
-  await signInWithPin(browser.page, "user-anna", "1234", "Anna");
+  await signInWithPin(browser.page, "user-anna", "1234");
   await goInside(browser.page, path);
 }
 

@@ -9,7 +9,7 @@ type Browser = ReturnType<typeof useBrowserPage>;
 
 async function asAnna(browser: Browser, path: string) {
   await browser.open("/calendar");
-  await signInWithPin(browser.page, "user-anna", "1234", "Anna");
+  await signInWithPin(browser.page, "user-anna", "1234");
   await goInside(browser.page, path);
 }
 

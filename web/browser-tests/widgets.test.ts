@@ -1,17 +1,10 @@
 // The family widgets on the kiosk home and a child's page: tasks with their
 // confirmation and deletion, the note board, the timetables, library and
 // canteen, and a widget whose data the contract refuses.
-import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
+import { signInWithPin } from "./session";
 
-async function signInAsAnna(page: Page) {
-  await page.getByTestId("login-button").click();
-  await page.getByTestId("auth-account-tile-user-anna").click();
-  for (const digit of "1234") await page.getByTestId(`parent-pin-key-${digit}`).click();
-  await page.getByTestId("parent-unlock-button").click();
-  await expect.poll(() => page.getByTestId("account-login-badge").isVisible()).toBe(true);
-}
 
 describe("family widgets", () => {
   const browser = useBrowserPage(KIOSK_CONTEXT);
@@ -30,7 +23,7 @@ describe("family widgets", () => {
     const { page } = browser;
     await browser.open("/");
     await expect.poll(() => page.getByTestId("claimable-task-task-blumen").textContent()).toContain("Für Ben, Lena");
-    await signInAsAnna(page);
+    await signInWithPin(page, "user-anna", "1234");
 
     await page.getByTestId("task-verify-inline-task-tisch").click();
     const cycle = page.getByTestId("task-stars-cycle-button");
