@@ -4,7 +4,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
-import { enterPin } from "./session";
+import { addVirtualAuthenticator, enterPin } from "./session";
 
 async function signInAsAnna(page: Page) {
   await enterPin(page, "user-anna", "1234");
@@ -90,18 +90,7 @@ describe("profile access", () => {
 
   it("registers a passkey for the signed-in parent, lists it and removes it", async () => {
     const { page, core } = browser;
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send("WebAuthn.enable");
-    await cdp.send("WebAuthn.addVirtualAuthenticator", {
-      options: {
-        protocol: "ctap2",
-        transport: "internal",
-        hasResidentKey: true,
-        hasUserVerification: true,
-        isUserVerified: true,
-        automaticPresenceSimulation: true,
-      },
-    });
+    await addVirtualAuthenticator(page);
     await browser.open("/parents");
     await signInAsAnna(page);
 
