@@ -11,7 +11,13 @@ export interface SignInDialogProps {
 /** Closing it any way (button, Escape, a press beside it) ends the request unsigned. */
 export function SignInDialog({ targetUserId, onAuthenticated, onClose }: SignInDialogProps) {
   return (
-    <Modal onDismiss={onClose} labelledBy="parent-auth-title" backdropTestId="parent-auth-modal" widthClassName="max-w-xl">
+    <Modal
+      layer="sign-in"
+      onDismiss={onClose}
+      labelledBy="parent-auth-title"
+      backdropTestId="parent-auth-modal"
+      widthClassName="max-w-xl"
+    >
       <div className="mb-4 flex items-start justify-between gap-4">
         <div>
           <h2 id="parent-auth-title" className="text-2xl font-bold">

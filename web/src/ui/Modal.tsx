@@ -1,6 +1,7 @@
-import { useEffect, useRef, type ReactNode } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type MouseEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { cn } from "./cn";
+import { isTopmost, MODAL_Z_BASE, newModalId, stackPosition, useModalStack, type ModalLayer } from "./modalStack";
 
 export interface ModalProps {
   /** Called for Escape and a press on the backdrop, only when the dialog may be left that way. */
@@ -15,6 +16,8 @@ export interface ModalProps {
   testId?: string;
   /** Test id of the backdrop. */
   backdropTestId?: string;
+  /** "sign-in" stays above every other dialog, whenever either opened. */
+  layer?: ModalLayer;
   /** Width class of the card, e.g. "max-w-md". */
   widthClassName?: string;
   className?: string;
@@ -29,7 +32,9 @@ const FOCUSABLE =
  * top when it is taller than the window, so its heading and close button stay
  * reachable on a small kiosk screen; focus stays inside while it is open and
  * returns to where it was when it closes. Drawn into document.body so that a
- * widget's clipping or a grid's transform never cuts it.
+ * widget's clipping or a grid's transform never cuts it. Of several open
+ * dialogs only the topmost of the modal stack answers keys, the backdrop and
+ * focus; the ones below stay mounted with their input.
  */
 export function Modal({
   onDismiss,
@@ -38,10 +43,14 @@ export function Modal({
   label,
   testId,
   backdropTestId,
+  layer = "dialog",
   widthClassName = "max-w-md",
   className,
   children,
 }: ModalProps) {
+  const [id] = useState(newModalId);
+  const position = useModalStack((state) => stackPosition(state.entries, id));
+  const topmost = useModalStack((state) => isTopmost(state.entries, id));
   const cardRef = useRef<HTMLDivElement>(null);
   const dismissRef = useRef(onDismiss);
   const mayDismissRef = useRef(dismissible);
@@ -50,25 +59,36 @@ export function Modal({
     mayDismissRef.current = dismissible;
   });
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    const card = cardRef.current;
-    if (card && !card.contains(document.activeElement)) {
-      const first = card.querySelector<HTMLElement>(FOCUSABLE);
-      (first ?? card).focus({ preventScroll: true });
-    }
+    const { open, close } = useModalStack.getState();
+    open(id, layer);
     return () => {
-      if (previous && previous.isConnected) previous.focus({ preventScroll: true });
+      // Focus goes back only from the top: a dialog closing underneath the
+      // sign-in must not pull the focus out of it.
+      const wasTopmost = isTopmost(useModalStack.getState().entries, id);
+      close(id);
+      if (wasTopmost && previous && previous.isConnected) previous.focus({ preventScroll: true });
     };
-  }, []);
+  }, [id, layer]);
+
+  // On opening, and again when the dialog above it closes.
+  useEffect(() => {
+    const card = cardRef.current;
+    if (!topmost || !card || card.contains(document.activeElement)) return;
+    const first = card.querySelector<HTMLElement>(FOCUSABLE);
+    (first ?? card).focus({ preventScroll: true });
+  }, [topmost]);
+
+  const isOnTop = () => isTopmost(useModalStack.getState().entries, id);
+  const dismissFromBackdrop = (event: MouseEvent) => {
+    if (event.target === event.currentTarget && dismissible && onDismiss && isOnTop()) onDismiss();
+  };
 
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
       const card = cardRef.current;
-      if (!card) return;
-      // Only the topmost dialog answers keys.
-      const dialogs = document.querySelectorAll("[data-modal-card]");
-      if (dialogs[dialogs.length - 1] !== card) return;
+      if (!card || !isTopmost(useModalStack.getState().entries, id)) return;
       if (event.key === "Escape") {
         if (mayDismissRef.current && dismissRef.current) {
           event.preventDefault();
@@ -95,24 +115,18 @@ export function Modal({
     };
     document.addEventListener("keydown", onKeyDown);
     return () => document.removeEventListener("keydown", onKeyDown);
-  }, []);
+  }, [id]);
 
   return createPortal(
     <div
       data-testid={backdropTestId}
+      data-modal-layer={layer}
       role="presentation"
-      className="fixed inset-0 z-50 overflow-y-auto bg-slate-900/50"
-      onMouseDown={(event) => {
-        if (event.target === event.currentTarget && dismissible && onDismiss) onDismiss();
-      }}
+      className="fixed inset-0 overflow-y-auto bg-slate-900/50"
+      style={{ zIndex: MODAL_Z_BASE + Math.max(0, position) }}
+      onMouseDown={dismissFromBackdrop}
     >
-      <div
-        role="presentation"
-        className="flex min-h-full items-start justify-center p-4 sm:items-center"
-        onMouseDown={(event) => {
-          if (event.target === event.currentTarget && dismissible && onDismiss) onDismiss();
-        }}
-      >
+      <div role="presentation" className="flex min-h-full items-start justify-center p-4 sm:items-center" onMouseDown={dismissFromBackdrop}>
         <div
           ref={cardRef}
           role="dialog"
