@@ -1,105 +1,28 @@
 // Window tests: the real program on a virtual display with a window manager
 // and a session bus (run through scripts/virtual-display.sh).
-#include <fcntl.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <functional>
-#include <thread>
 
 #include "framework/assets.hpp"
 #include "framework/ipc.hpp"
 #include "loopback_http_server.hpp"
+#include "test_process.hpp"
 #include "test_support.hpp"
 #include "tovena/json.hpp"
 #include "x11_probe.hpp"
-
-extern char** environ;
 
 namespace tovena::kiosk {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::eventually;
 using testing::TempDir;
 using testing::WindowId;
 using testing::X11Probe;
-
-constexpr auto kPatience = 30s;  // generous: a loaded CI machine starts WebKit slowly
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kPatience) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return condition();
-}
-
 // One run of a kiosk binary, ended with SIGKILL as the supervisor ends it.
-class KioskProcess {
- public:
-  KioskProcess(const std::string& binary, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& extra_env, const std::filesystem::path& log) {
-    // The extra variables replace inherited ones of the same name.
-    auto overridden = [&extra_env](std::string_view entry) {
-      auto name = entry.substr(0, entry.find('=') + 1);
-      for (const auto& extra : extra_env)
-        if (extra.starts_with(name)) return true;
-      return false;
-    };
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-      if (!overridden(*entry)) env.emplace_back(*entry);
-    env.insert(env.end(), extra_env.begin(), extra_env.end());
-    std::vector<char*> envp;
-    for (auto& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args = {binary};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~KioskProcess() {
-    if (pid_ > 0 && !status_) {
-      ::kill(pid_, SIGKILL);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-  }
-  KioskProcess(const KioskProcess&) = delete;
-  KioskProcess& operator=(const KioskProcess&) = delete;
-
-  pid_t pid() const { return pid_; }
-
-  // The exit status once the process has ended within `timeout`.
-  std::optional<int> wait_exit(std::chrono::milliseconds timeout) {
-    eventually(
-        [this] {
-          int status = 0;
-          if (::waitpid(pid_, &status, WNOHANG) == pid_) status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-          return status_.has_value();
-        },
-        timeout);
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-};
+using KioskProcess = testing::TestProcess;
 
 bool bus_name_has_owner(const std::string& name) {
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
@@ -134,7 +57,9 @@ class KioskWindowTest : public ::testing::Test {
     env.insert(env.end(), {"TOVENA_RUNTIME_FILE=" + (dir.path() / "runtime.json").string(), "HOME=" + home.string(),
                            "XDG_DATA_HOME=" + (home / "data").string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
                            "XDG_CACHE_HOME=" + (home / "cache").string()});
-    return std::make_unique<KioskProcess>(binary, arguments, env, dir.path() / "kiosk.log");
+    return std::make_unique<KioskProcess>(binary, testing::ProcessOptions{.arguments = std::move(arguments),
+                                                                          .extra_env = std::move(env),
+                                                                          .log = dir.path() / "kiosk.log"});
   }
 
   // The one window titled "Tovena" that belongs to `pid`, once it is managed.

@@ -17,7 +17,7 @@ import { ErrorBoundary } from "../ui/ErrorBoundary";
 import { PageError, PageLoading } from "../ui/PageStates";
 
 /** Routes anyone at the kiosk may open. */
-const OPEN_ROUTES: AreaRoute[] = [
+export const OPEN_ROUTES: AreaRoute[] = [
   ...homeRoutes,
   ...profileRoutes,
   ...personTimetableRoutes,
@@ -26,7 +26,7 @@ const OPEN_ROUTES: AreaRoute[] = [
 ];
 
 /** The parent area: every route behind the guard. */
-const PARENT_AREA_ROUTES: AreaRoute[] = [
+export const PARENT_AREA_ROUTES: AreaRoute[] = [
   ...systemRoutes,
   ...calendarAdminRoutes,
   ...timetableAdminRoutes,

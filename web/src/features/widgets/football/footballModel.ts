@@ -3,26 +3,21 @@
 // first. Every date and clock time is Berlin's, whatever the device's zone.
 import type { FootballDay, FootballMatch, FootballMatchDay, FootballMatchesMeta } from "../../../contract";
 import { DEFAULT_FOOTBALL_LEAGUES } from "../../../contract";
+import { zoneDateKey } from "../../../lib/dateKeys";
 
 export const FOOTBALL_ZONE = "Europe/Berlin";
 export const LIVE_POLL_MS = 60_000;
 export const QUOTA_WARNING_REMAINING = 20;
 
-const dateParts = new Intl.DateTimeFormat("en-CA", { timeZone: FOOTBALL_ZONE, year: "numeric", month: "2-digit", day: "2-digit" });
 const clock = new Intl.DateTimeFormat("de-DE", { timeZone: FOOTBALL_ZONE, hour: "2-digit", minute: "2-digit", hourCycle: "h23" });
 const calendarDate = new Intl.DateTimeFormat("de-DE", { timeZone: FOOTBALL_ZONE, day: "2-digit", month: "2-digit", year: "numeric" });
 
 /** Today in Berlin as YYYY-MM-DD. */
 export function berlinDateKey(now: Date): string {
-  return dateParts.format(now);
+  return zoneDateKey(now, FOOTBALL_ZONE);
 }
 
-/** A day offset added on the date text, at noon UTC so no day is skipped or repeated. */
-export function addDaysToDateKey(date: string, days: number): string {
-  const noon = new Date(`${date}T12:00:00Z`);
-  noon.setUTCDate(noon.getUTCDate() + days);
-  return noon.toISOString().slice(0, 10);
-}
+export { addDaysToDateKey } from "../../../lib/dateKeys";
 
 export const DAY_OFFSETS: Record<FootballDay, number> = { YESTERDAY: -1, TODAY: 0, TOMORROW: 1 };
 export const DAY_LABELS: Record<FootballDay, string> = { YESTERDAY: "Gestern", TODAY: "Heute", TOMORROW: "Morgen" };

@@ -1,0 +1,95 @@
+// Injected at document start into the application's own pages by the route
+// smoke test. It reports uncaught errors, unhandled rejections and console
+// errors to the test's script-message handler as they happen, counts the
+// page's requests in flight, and answers the test's question whether the
+// page of a route has drawn.
+(() => {
+  const handler = window.webkit?.messageHandlers?.tovenaRouteProbe;
+  if (!handler) return;
+
+  const describe = (value) => {
+    if (value instanceof Error) return `${value.name}: ${value.message}${value.stack ? `\n${value.stack}` : ""}`;
+    if (typeof value === "string") return value;
+    try {
+      return JSON.stringify(value) ?? String(value);
+    } catch {
+      return String(value);
+    }
+  };
+  const report = (kind, text) => {
+    try {
+      handler.postMessage(JSON.stringify({ kind, text: String(text).slice(0, 4000), url: location.href }));
+    } catch {
+      // Nothing to report to: the test has gone.
+    }
+  };
+
+  window.addEventListener("error", (event) => {
+    report("uncaught error", event.error !== undefined && event.error !== null ? describe(event.error) : `${event.message} (${event.filename}:${event.lineno})`);
+  });
+  window.addEventListener("unhandledrejection", (event) => report("unhandled rejection", describe(event.reason)));
+  const consoleError = console.error.bind(console);
+  console.error = (...args) => {
+    report("console error", args.map(describe).join(" "));
+    consoleError(...args);
+  };
+
+  let inflight = 0;
+  const fetch = window.fetch.bind(window);
+  window.fetch = (...args) => {
+    inflight += 1;
+    return fetch(...args).finally(() => {
+      inflight -= 1;
+    });
+  };
+
+  const visible = (element) => element.getClientRects().length > 0 && !element.closest("[hidden]");
+  const visibleAll = (selector) => [...document.querySelectorAll(selector)].filter(visible);
+  const text = (element) => element.textContent.replace(/\s+/g, " ").trim();
+  // What an error card or a failed widget says.
+  const FAILURE_TEXT = /konnten? nicht (geladen|gestartet) werden/;
+
+  const found = (landmark) => {
+    if ("testId" in landmark) return visibleAll(`[data-testid="${CSS.escape(landmark.testId)}"]`).length > 0;
+    if ("heading" in landmark) return visibleAll("h1, h2").some((heading) => text(heading) === landmark.heading);
+    return visibleAll("#root *").some((element) => text(element) === landmark.text);
+  };
+
+  Object.defineProperty(window, "__tovenaRouteProbe", {
+    value: Object.freeze({
+      // landmark: {testId}, {heading} or {text}; refused: test ids whose showing is a failure here.
+      check(landmark, refused) {
+        const failures = [];
+        for (const id of ["page-error", ...refused])
+          if (visibleAll(`[data-testid="${id}"]`).length > 0) failures.push(`shows ${id}`);
+        for (const element of visibleAll("#root *"))
+          if (element.children.length === 0 && FAILURE_TEXT.test(text(element))) failures.push(`says "${text(element)}"`);
+        const drawn = found(landmark);
+        return {
+          path: location.pathname,
+          drawn,
+          busy: visibleAll('[aria-busy="true"]').length > 0,
+          inflight,
+          failures,
+          // For the report of a page that never drew its landmark.
+          seen: drawn
+            ? []
+            : [...visibleAll("h1, h2").map((h) => `heading "${text(h)}"`), ...visibleAll("[data-testid]").map((e) => e.dataset.testid)].slice(0, 30),
+          viewport: [window.innerWidth, window.innerHeight],
+        };
+      },
+      // A click as the user's finger makes it.
+      click(testId) {
+        const target = visibleAll(`[data-testid="${CSS.escape(testId)}"]`)[0];
+        if (!target) return false;
+        target.click();
+        return true;
+      },
+      // Navigation inside the single-page application, keeping the in-memory session.
+      go(path) {
+        history.pushState({}, "", path);
+        dispatchEvent(new PopStateEvent("popstate"));
+      },
+    }),
+  });
+})();
