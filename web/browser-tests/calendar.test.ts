@@ -143,6 +143,32 @@ describe("calendar page", () => {
     expect(berlin(tomorrow, "12:00")).toBe(`${tomorrow}T11:00:00.000Z`);
   });
 
+  it("moves a start in the hour the clocks skip to 03:00 and keeps the hour typed", async () => {
+    const { page, core } = browser;
+    await page.clock.setFixedTime(new Date(berlin("2027-03-26", "09:00")));
+    await browser.open("/calendar");
+    await signInWithPin(page, "user-anna", "1234");
+    const slot = page.getByTestId("calendar-hour-slot-2027-03-28-06");
+    await expect.poll(() => slot.getAttribute("aria-disabled")).toBeNull();
+    await slot.click();
+    await page.getByTestId("event-title-input").fill("Nachtwanderung");
+    await page.getByTestId("event-start-input").fill("2027-03-28T02:30");
+    await page.getByTestId("event-end-input").fill("2027-03-28T03:30");
+    await page.getByTestId("event-save-button").click();
+    await expect.poll(() => page.getByTestId("event-dialog").count()).toBe(0);
+
+    const created = (await core.requests()).find((entry) => entry.method === "POST" && entry.path === "/api/v1/calendar/events");
+    expect(created?.body).toMatchObject({ startAt: "2027-03-28T01:00:00.000Z", endAt: "2027-03-28T02:00:00.000Z" });
+
+    // Reopened from the month cell, the event reads 03:00 to 04:00.
+    await page.getByRole("button", { name: "Monat", exact: true }).click();
+    const chip = page.getByRole("button", { name: "03:00 Nachtwanderung" });
+    await expect.poll(() => chip.count()).toBe(1);
+    await chip.click();
+    expect(await page.getByTestId("event-start-input").inputValue()).toBe("2027-03-28T03:00");
+    expect(await page.getByTestId("event-end-input").inputValue()).toBe("2027-03-28T04:00");
+  });
+
   it("keeps a typed title while the event is changed elsewhere, then saves it", async () => {
     const { page, core } = browser;
     await browser.open("/calendar");

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { sampleEvent } from "../../contract/testing/samples";
 import type { CalendarEvent } from "../../contract";
-import { changeBody, createBody, draftFromEvent, isRecurringEvent, newDraft, toEventTimes } from "./eventDraft";
+import { changeBody, createBody, draftFromEvent, isRecurringEvent, newDraft, toEventTimes, type EventDraft } from "./eventDraft";
 import { eventTimeText } from "./eventTimeText";
 
 function stored(fields: Partial<CalendarEvent>): CalendarEvent {
@@ -75,13 +75,48 @@ describe("the change body", () => {
     ["this occurrence, times untouched: resent as stored, seconds and all", "THIS_INSTANCE", {}, { startAt: instance.startAt, endAt: instance.endAt }],
     ["the whole series, times untouched: no times, so the series keeps its own", "SERIES", {}, {}],
     ["the whole series, start moved: the new times", "SERIES", { startAt: "2026-05-05T18:00" }, { startAt: "2026-05-05T16:00:00.000Z", endAt: "2026-05-05T16:30:00.000Z" }],
-    ["this occurrence, end moved", "THIS_INSTANCE", { endAt: "2026-05-05T19:00" }, { startAt: "2026-05-05T15:00:00.000Z", endAt: "2026-05-05T17:00:00.000Z" }],
+    ["this occurrence, end moved: the start as stored", "THIS_INSTANCE", { endAt: "2026-05-05T19:00" }, { startAt: instance.startAt, endAt: "2026-05-05T17:00:00.000Z" }],
+    ["this occurrence, made all-day: both read again as dates", "THIS_INSTANCE", { allDay: true }, { startAt: "2026-05-05T00:00:00.000Z", endAt: "2026-05-06T00:00:00.000Z" }],
   ] as const)("%s", (_, scope, edit, times) => {
     const draft = { ...draftFromEvent(instance), ...edit, title: "Neu" };
     const body = changeBody(instance, draft, scope);
-    expect(body).toMatchObject({ title: "Neu", recurrenceEditScope: scope, allDay: false });
+    expect(body).toMatchObject({ title: "Neu", recurrenceEditScope: scope, allDay: draft.allDay });
     expect({ startAt: body.startAt, endAt: body.endAt }).toEqual({ startAt: undefined, endAt: undefined, ...times });
     expect(body).not.toHaveProperty("calendarId");
+  });
+});
+
+// Berlin: the clocks go forward at 02:00 on 28 March 2027 and back at 03:00 on 31 October 2027.
+describe("times on the nights the clocks change", () => {
+  it.each([
+    ["start and end in the skipped hour: the start moves to 03:00, the hour typed is kept", "2027-03-28T02:30", "2027-03-28T02:45", ["2027-03-28T01:00:00.000Z", "2027-03-28T01:15:00.000Z"]],
+    ["start skipped, end after the change", "2027-03-28T02:30", "2027-03-28T03:30", ["2027-03-28T01:00:00.000Z", "2027-03-28T02:00:00.000Z"]],
+    ["start skipped, end much later: the length typed", "2027-03-28T02:00", "2027-03-28T10:00", ["2027-03-28T01:00:00.000Z", "2027-03-28T09:00:00.000Z"]],
+    ["only the end skipped: an hour after the start, as typed", "2027-03-28T01:30", "2027-03-28T02:30", ["2027-03-28T00:30:00.000Z", "2027-03-28T01:30:00.000Z"]],
+    ["around the change: real time between the two", "2027-03-28T01:30", "2027-03-28T03:30", ["2027-03-28T00:30:00.000Z", "2027-03-28T01:30:00.000Z"]],
+  ])("%s", (_, startAt, endAt, [start, end]) => {
+    const times = toEventTimes({ startAt, endAt, allDay: false });
+    expect(times).toEqual({ startAt: start, endAt: end });
+    expect(Date.parse(times.endAt)).toBeGreaterThan(Date.parse(times.startAt));
+  });
+
+  it("a new event made in the skipped hour is never of zero length", () => {
+    const body = createBody({ ...newDraft(undefined, "cal-1"), title: "Nacht", startAt: "2027-03-28T02:30", endAt: "2027-03-28T03:30" });
+    expect([body.startAt, body.endAt]).toEqual(["2027-03-28T01:00:00.000Z", "2027-03-28T02:00:00.000Z"]);
+  });
+
+  // Stored at the second 02:30 (01:30Z, winter time) to 03:30 (02:30Z).
+  const repeated = stored({ allDay: false, startAt: "2027-10-31T01:30:00.000Z", endAt: "2027-10-31T02:30:00.000Z", recurringEventId: null, recurrenceRule: null, recurrenceInstanceType: "SINGLE" });
+
+  it.each<[string, Partial<EventDraft>, string[]]>([
+    ["only the end changed: the start keeps its stored moment", { endAt: "2027-10-31T04:00" }, ["2027-10-31T01:30:00.000Z", "2027-10-31T03:00:00.000Z"]],
+    ["only the start changed: the end keeps its stored moment", { startAt: "2027-10-31T01:00" }, ["2027-10-30T23:00:00.000Z", "2027-10-31T02:30:00.000Z"]],
+    ["only the title changed: both as stored", { title: "Nur Titel" }, ["2027-10-31T01:30:00.000Z", "2027-10-31T02:30:00.000Z"]],
+  ])("%s", (_, edit, [startAt, endAt]) => {
+    const draft = { ...draftFromEvent(repeated), ...edit };
+    expect(draft.startAt).toBe(edit.startAt ?? "2027-10-31T02:30");
+    const body = changeBody(repeated, draft, "THIS_INSTANCE");
+    expect([body.startAt, body.endAt]).toEqual([startAt, endAt]);
   });
 });
 
