@@ -71,4 +71,57 @@ describe("dashboard editing", () => {
     await expect.poll(() => widgetCards(page).count()).toBe(16);
     await expect.poll(async () => (await widgetIdsFromTop(page))[0]).toBe(last);
   });
+
+  it("shows a new editing round's draft only once it has arrived, after a discard and after a publish", async () => {
+    const { page } = browser;
+    await browser.open("/");
+    await expect.poll(() => widgetCards(page).count()).toBe(16);
+    await signInWithPin(page, "user-anna", "1234");
+    const count = page.getByTestId("dashboard-widget-count-label");
+    const draftIds = async () => (await widgetIdsFromTop(page)).sort();
+
+    // The draft of each new round waits for the test to let it through.
+    let holdDrafts = false;
+    const held: Array<() => void> = [];
+    await page.route(/\/api\/v1\/dashboard-layouts\?.*status=DRAFT/, async (route) => {
+      if (holdDrafts) await new Promise<void>((release) => held.push(release));
+      await route.continue();
+    });
+    const releaseDrafts = () => {
+      holdDrafts = false;
+      for (const release of held.splice(0)) release();
+    };
+
+    await page.getByTestId("dashboard-edit-button").click();
+    await expect.poll(() => count.textContent()).toBe("16 Widgets");
+    await page.getByTestId("widget-add-button").click();
+    await page.getByTestId("widget-catalog-item-notes.board").click();
+    await expect.poll(() => count.textContent()).toBe("17 Widgets");
+    const discarded = await draftIds();
+    await page.getByTestId("dashboard-discard-button").click();
+    await expect.poll(() => page.getByTestId("dashboard-edit-button").isVisible()).toBe(true);
+
+    holdDrafts = true;
+    await page.getByTestId("dashboard-edit-button").click();
+    await expect.poll(() => held.length).toBe(1);
+    expect(await count.textContent()).toBe("0 Widgets");
+    expect(await widgetCards(page).count()).toBe(0);
+    releaseDrafts();
+    await expect.poll(() => count.textContent()).toBe("16 Widgets");
+    const second = await draftIds();
+    expect(second.filter((id) => discarded.includes(id))).toEqual([]);
+
+    await page.getByTestId("dashboard-publish-button").click();
+    await expect.poll(() => page.getByTestId("dashboard-edit-button").isVisible()).toBe(true);
+    // The published widgets are the family's live ones now: the next round must not show them as its draft.
+    await expect.poll(async () => (await draftIds()).join()).toBe(second.join());
+    holdDrafts = true;
+    await page.getByTestId("dashboard-edit-button").click();
+    await expect.poll(() => held.length).toBe(1);
+    expect(await page.getByTestId("dashboard-edit-mode-indicator").isVisible()).toBe(true);
+    expect(await widgetCards(page).count()).toBe(0);
+    releaseDrafts();
+    await expect.poll(() => count.textContent()).toBe("16 Widgets");
+    expect((await draftIds()).filter((id) => second.includes(id))).toEqual([]);
+  });
 });

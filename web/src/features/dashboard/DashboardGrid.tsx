@@ -150,7 +150,9 @@ export function DashboardGrid({
       try {
         await currentCoreClient().startDashboardEdit(scope, useSessionStore.getState().sessionToken);
         setEditMode(true);
-        await queryClient.invalidateQueries({ queryKey: queryKeys.draftLayout(scopeKey(scope)) });
+        // The draft cached from an earlier round may be discarded or published by
+        // now; its widgets must not show (nor be deleted) until this round's arrives.
+        await queryClient.resetQueries({ queryKey: queryKeys.draftLayout(scopeKey(scope)), exact: true });
       } catch (error) {
         if (isSessionLost(error)) await refused(start);
       }
