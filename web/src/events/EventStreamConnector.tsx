@@ -2,7 +2,7 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useEffect, useRef } from "react";
 import { currentEventStreamUrl } from "../runtime/runtimeValues";
 import { useSessionStore } from "../session/sessionStore";
-import { createEventEffects } from "./eventEffects";
+import { createEventEffects, refreshQueryRoots } from "./eventEffects";
 import { openEventSocket } from "./eventSocket";
 
 /** Keeps the page on the core's event stream for as long as it is mounted. */
@@ -17,9 +17,7 @@ export function EventStreamConnector({ onHeartRain }: { onHeartRain(): void }) {
   useEffect(() => {
     const effects = createEventEffects({
       session: () => useSessionStore.getState(),
-      refresh: (keys) => {
-        for (const key of keys) void queryClient.invalidateQueries({ queryKey: [key] });
-      },
+      refresh: (keys) => refreshQueryRoots(queryClient, keys),
       startHeartRain: () => heartRain.current(),
     });
     const stop = openEventSocket({

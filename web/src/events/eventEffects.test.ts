@@ -29,7 +29,7 @@ afterEach(() => {
 });
 
 describe("refresh after events", () => {
-  it("makes one refresh of the five keys 150 ms after the last of ten events", () => {
+  it("makes one refresh of the six keys 150 ms after the last of ten events", () => {
     const { effects, refresh } = setUp();
     for (let i = 0; i < 10; i++) {
       effects.handleEvent(event("task.completed"));
@@ -38,7 +38,7 @@ describe("refresh after events", () => {
     vi.advanceTimersByTime(99);
     expect(refresh).not.toHaveBeenCalled();
     vi.advanceTimersByTime(1);
-    expect(refresh.mock.calls).toEqual([[["tasks", "routines", "calendars", "calendar-events", "dashboard"]]]);
+    expect(refresh.mock.calls).toEqual([[["tasks", "routines", "calendars", "calendar-events", "dashboard", "profiles"]]]);
   });
 
   it.each([
@@ -59,7 +59,7 @@ describe("refresh after events", () => {
       const { effects, refresh } = setUp();
       effects.handleEvent(event(name));
       vi.advanceTimersByTime(150);
-      expect(refresh.mock.calls).toEqual([[["tasks", "routines", "calendars", "calendar-events", "dashboard"]]]);
+      expect(refresh.mock.calls).toEqual([[["tasks", "routines", "calendars", "calendar-events", "dashboard", "profiles"]]]);
     },
   );
 
@@ -73,7 +73,7 @@ describe("refresh after events", () => {
     },
   );
 
-  it("refreshes six keys at once when the stream opens again after a close, but not at its first open", () => {
+  it("refreshes seven keys at once when the stream opens again after a close, but not at its first open", () => {
     const { effects, refresh, session } = setUp();
     effects.handleStatus("connecting");
     effects.handleStatus("open");
@@ -82,7 +82,7 @@ describe("refresh after events", () => {
     effects.handleStatus("connecting");
     effects.handleStatus("open");
     effects.handleStatus("open");
-    expect(refresh.mock.calls).toEqual([[["tasks", "routines", "calendars", "calendar-events", "dashboard", "health"]]]);
+    expect(refresh.mock.calls).toEqual([[["tasks", "routines", "calendars", "calendar-events", "dashboard", "profiles", "health"]]]);
     expect(session.setEventSocketStatus.mock.calls.map(([status]) => status)).toEqual([
       "connecting",
       "open",

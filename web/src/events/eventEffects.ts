@@ -1,6 +1,7 @@
 // What an event from the core does to the page: its record in the session
 // store, the highlight of a recognised person, the heart rain for the
 // "I love you" sign, and the refresh of cached data.
+import type { QueryClient } from "@tanstack/react-query";
 import type { EventEnvelope } from "../contract";
 import type { EventSocketStatus, SessionState } from "../session/sessionStore";
 import { lastLocalChange } from "./localChange";
@@ -44,7 +45,8 @@ export const REFRESH_EVENT_NAMES: ReadonlySet<string> = new Set([
   "note.deleted",
 ]);
 
-export const EVENT_REFRESH_KEYS = ["tasks", "routines", "calendars", "calendar-events", "dashboard"] as const;
+// Profiles carry each person's star total, which task and routine events change.
+export const EVENT_REFRESH_KEYS = ["tasks", "routines", "calendars", "calendar-events", "dashboard", "profiles"] as const;
 /** After a gap in the stream the page cannot know what it missed, so health comes along. */
 export const RECONNECT_REFRESH_KEYS = [...EVENT_REFRESH_KEYS, "health"] as const;
 
@@ -86,6 +88,11 @@ export interface EventEffects {
   handleStatus(status: EventSocketStatus): void;
   /** Cancels a pending refresh. */
   dispose(): void;
+}
+
+/** Refreshes every cached query whose key begins with one of the roots. */
+export function refreshQueryRoots(client: Pick<QueryClient, "invalidateQueries">, keys: readonly string[]): void {
+  for (const key of keys) void client.invalidateQueries({ queryKey: [key] });
 }
 
 export function createEventEffects({

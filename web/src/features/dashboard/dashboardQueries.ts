@@ -13,10 +13,13 @@ export function scopeKey(scope: DashboardScope): DashboardScopeKey {
   return scope.type === "FAMILY" ? "FAMILY" : `USER:${scope.userId}`;
 }
 
-/** After a change: mark it as this kiosk's own, then refresh the four roots one after the other. */
+/**
+ * After a change: mark it as this kiosk's own, then refresh the roots one after
+ * the other; the profiles come along for the star totals on their cards.
+ */
 export async function refreshAfterChange(client: QueryClient): Promise<void> {
   markLocalChange();
-  for (const key of [queryKeys.tasksRoot(), queryKeys.routinesRoot(), queryKeys.dashboardRoot(), queryKeys.dashboardLayoutRoot()]) {
+  for (const key of [queryKeys.tasksRoot(), queryKeys.routinesRoot(), queryKeys.dashboardRoot(), queryKeys.dashboardLayoutRoot(), queryKeys.profiles()]) {
     await client.invalidateQueries({ queryKey: key });
   }
 }
