@@ -56,6 +56,27 @@ describe("the WebUntis widget", () => {
     expect(screen.queryByTestId("webuntis-lesson-4")).toBeNull();
   });
 
+  // Fetched on Friday 18 December 2026 for two weeks, school on Saturday 19th too.
+  const fromFriday = ["2026-12-18", "2026-12-19", "2026-12-21", "2026-12-22", "2026-12-23", "2026-12-24", "2026-12-25", "2026-12-28"].map(
+    (date, index) => ({
+      date,
+      weekday: (["FRIDAY", "SATURDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "MONDAY"] as const)[index],
+      lessons: [lesson(100 + index, date, 480)],
+    }),
+  );
+  it.each([
+    ["week grid", {}, "webuntis-timetable-week"],
+    ["time grid", { separateTimes: true }, "webuntis-timetable-time-grid"],
+  ])("the %s has one column per weekday, Monday to Saturday of the week shown", (_, settings, testId) => {
+    render(<WebuntisTimetableWidget widget={webuntis(settings, { days: fromFriday })} />);
+    const headers = within(screen.getByTestId(testId))
+      .getAllByText(/^(Mo|Di|Mi|Do|Fr|Sa) \d\d\.\d\d\.$/)
+      .map((header) => header.textContent);
+    expect(headers).toEqual(["Mo 21.12.", "Di 22.12.", "Mi 23.12.", "Do 24.12.", "Fr 18.12.", "Sa 19.12."]);
+    expect(screen.queryByTestId("webuntis-lesson-106")).toBeNull();
+    expect(screen.queryByTestId("webuntis-lesson-107")).toBeNull();
+  });
+
   it("draws a cancelled lesson plainly when changes are not highlighted, but its dialog still tells", () => {
     render(<WebuntisTimetableWidget widget={webuntis({ highlightChanges: false })} />);
     expect(screen.getByTestId("webuntis-lesson-3").getAttribute("data-change")).toBe("NONE");

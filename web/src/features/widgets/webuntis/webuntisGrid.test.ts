@@ -29,9 +29,9 @@ describe("one week of WebUntis days", () => {
       day("2024-03-14", "THURSDAY", [lesson("2024-03-14", "09:00", "09:45")]),
     ];
     expect(weekColumns(days).map((c) => `${c.weekday} ${c.date} ${c.lessons.length}`)).toEqual([
+      "MONDAY 2024-03-11 1",
       "WEDNESDAY 2024-03-06 1",
       "FRIDAY 2024-03-08 1",
-      "MONDAY 2024-03-11 1",
     ]);
   });
 });

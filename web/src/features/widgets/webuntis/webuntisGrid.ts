@@ -1,7 +1,8 @@
-// The week and time grids of a WebUntis timetable. Both show one week: each
-// weekday appears once, with the first date the data has for it, so the
-// lessons of two Mondays never share a column.
-import type { SchoolWeekday, WebuntisLesson, WebuntisTimetableData } from "../../../contract";
+// The week and time grids of a WebUntis timetable. Both show one week, the
+// seven days from the first day of the data: each weekday appears once, with
+// the first date the data has for it, so the lessons of two Mondays never
+// share a column; the columns stand Monday to Saturday, like a school week.
+import { SchoolWeekday, type WebuntisLesson, type WebuntisTimetableData } from "../../../contract";
 
 export interface WeekColumn {
   weekday: SchoolWeekday;
@@ -11,18 +12,19 @@ export interface WeekColumn {
 
 /**
  * The days from the first one on, up to the first day whose weekday came
- * before, in the data's order; days without lessons are left out.
+ * before; one column per weekday with lessons, Monday first.
  */
 export function weekColumns(days: WebuntisTimetableData["days"]): WeekColumn[] {
-  const seen = new Set<SchoolWeekday>();
-  const columns: WeekColumn[] = [];
+  const byWeekday = new Map<SchoolWeekday, WeekColumn>();
   for (const day of days) {
     if (day.weekday === null) continue;
-    if (seen.has(day.weekday)) break;
-    seen.add(day.weekday);
-    if (day.lessons.length > 0) columns.push({ weekday: day.weekday, date: day.date, lessons: day.lessons });
+    if (byWeekday.has(day.weekday)) break;
+    byWeekday.set(day.weekday, { weekday: day.weekday, date: day.date, lessons: day.lessons });
   }
-  return columns;
+  return SchoolWeekday.options.flatMap((weekday) => {
+    const column = byWeekday.get(weekday);
+    return column && column.lessons.length > 0 ? [column] : [];
+  });
 }
 
 export interface TimeRow {
