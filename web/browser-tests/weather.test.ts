@@ -1,7 +1,9 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { formatFrameTime } from "../src/features/widgets/weather/radarFrames";
 import { useBrowserPage } from "./fixtures";
 import { recordPageRequests } from "./loopbackOnly";
+import { signInWithPin } from "./session";
 
 /** Stops the page's clock shortly after now; the test moves time by hand from there on. */
 async function pauseClock(page: Page) {
@@ -35,8 +37,14 @@ describe("weather widgets", () => {
       })
       .toBe("true");
     await pauseClock(page);
-    // The frame on its way, if any, comes into view; then the radar waits for the clock.
-    await expect.poll(async () => (await shownTime()) === wmsTimes().at(-1)).toBe(true);
+    // The frame on its way, if any, comes into view (its caption is the current one); then the radar waits for the clock.
+    const caption = page.getByTestId("rain-radar-frame-time");
+    await expect
+      .poll(async () => {
+        const time = await shownTime();
+        return time !== null && time === wmsTimes().at(-1) && formatFrameTime(time, "Europe/Berlin") === (await caption.textContent());
+      })
+      .toBe(true);
     let shown = (await shownTime())!;
     // From the default frame on, each frame was asked for once and in order.
     const asked = wmsTimes() as string[];
@@ -120,5 +128,75 @@ describe("weather widgets", () => {
     const missing = await slots.locator("span").evaluateAll((spans) => spans.filter((span) => span.textContent === "-").length);
     expect(missing).toBe(1);
     expect(requests.outside()).toEqual([]);
+  });
+});
+
+describe("weather widgets on a device set to New York", () => {
+  const browser = useBrowserPage({ timezoneId: "America/New_York" });
+  const berlinCaption = (time: string) => formatFrameTime(time, "Europe/Berlin");
+
+  it("plays on past a radar image that never arrives, with captions on the family's Berlin clock", async () => {
+    const { page } = browser;
+    const requests = recordPageRequests(page);
+    const wmsTimes = () => [...new Set(requests.urls.filter((url) => url.includes("/__devcore/wms")).map((url) => new URL(url).searchParams.get("time")))];
+    const after = (time: string, steps = 1) => new Date(Date.parse(time) + steps * 300_000).toISOString().replace(".000", "");
+    // The images of one frame are never answered.
+    let stuck: string | null = null;
+    await page.route(/\/__devcore\/wms/, async (route) => {
+      if (stuck !== null && new URL(route.request().url()).searchParams.get("time") === stuck) return;
+      await route.continue();
+    });
+    await page.clock.install();
+    await browser.open("/");
+    const radar = page.getByTestId("rain-radar");
+    const caption = page.getByTestId("rain-radar-frame-time");
+    await expect
+      .poll(async () => {
+        await radar.scrollIntoViewIfNeeded();
+        return radar.getAttribute("data-animating");
+      })
+      .toBe("true");
+    await pauseClock(page);
+    await expect.poll(() => radar.getAttribute("data-shown-time")).not.toBeNull();
+    // The frame on view, or one a step or two on whose image is still on its way.
+    const shown = (await radar.getAttribute("data-shown-time"))!;
+    const text = await caption.textContent();
+    const current = [0, 1, 2].map((steps) => after(shown, steps)).find((time) => berlinCaption(time) === text)!;
+    expect(current).toBeDefined();
+    expect(berlinCaption(current)).not.toBe(new Date(current).toLocaleString("de-DE", { weekday: "short", hour: "2-digit", minute: "2-digit", timeZone: "America/New_York" }));
+
+    stuck = after(current);
+    await page.clock.runFor(900);
+    await expect.poll(() => caption.textContent()).toBe(berlinCaption(stuck));
+    await page.clock.runFor(900);
+    await expect.poll(() => caption.textContent()).toBe(berlinCaption(after(current, 2)));
+    await expect.poll(() => wmsTimes().at(-1)).toBe(after(current, 2));
+    await expect.poll(() => radar.getAttribute("data-shown-time")).toBe(after(current, 2));
+    expect(await page.getByTitle("Pausieren").count()).toBe(1);
+  });
+
+  it("ends the place search when a place is chosen", async () => {
+    const { page, core } = browser;
+    await browser.open("/");
+    await signInWithPin(page, "user-anna", "1234");
+    await page.clock.install();
+    await page.getByTestId("dashboard-edit-button").click();
+    await page.getByTestId("dashboard-edit-mode-indicator").waitFor();
+    await page.locator("[data-widget-type='weather.today-hourly'] [data-testid^='widget-settings-']").click();
+    const dialog = page.getByTestId("widget-settings-dialog");
+    const search = dialog.getByTestId("widget-setting-weather-location-search");
+    await search.click();
+    await dialog.getByTestId("widget-setting-weather-location-loc-koeln").click();
+    expect(await search.inputValue()).toBe("Köln");
+    await pauseClock(page);
+    await page.clock.runFor(1000);
+
+    await dialog.getByTestId("widget-setting-weather-hours").click();
+    await search.click();
+    await expect.poll(() => dialog.getByTestId("widget-setting-weather-location-loc-koeln").count()).toBe(1);
+    await page.clock.runFor(1000);
+    expect(await dialog.getByText("Kein Ort gefunden.").count()).toBe(0);
+    expect(await dialog.getByText("Orte werden gesucht...").count()).toBe(0);
+    expect((await core.requests()).filter((entry) => entry.path.startsWith("/api/v1/weather/locations/search"))).toEqual([]);
   });
 });

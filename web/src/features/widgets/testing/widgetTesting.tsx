@@ -17,10 +17,12 @@ export function renderWithProviders(ui: ReactNode, options: { locations?: Weathe
   // No retries: a failure shows at once instead of after the app's back-off.
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false, staleTime: 10_000 } } });
   const settingsData: WidgetSettingsData = { locations: options.locations ?? [], calendars: [], timetables: [], users: [] };
-  const result = render(
+  // As a wrapper, so that a rerender keeps the providers.
+  const wrapper = ({ children }: { children: ReactNode }) => (
     <QueryClientProvider client={queryClient}>
-      <WidgetSettingsDataContext.Provider value={settingsData}>{ui}</WidgetSettingsDataContext.Provider>
-    </QueryClientProvider>,
+      <WidgetSettingsDataContext.Provider value={settingsData}>{children}</WidgetSettingsDataContext.Provider>
+    </QueryClientProvider>
   );
+  const result = render(ui, { wrapper });
   return { ...result, queryClient };
 }

@@ -6,6 +6,7 @@ import { RADAR_ATTRIBUTION, RADAR_FORECAST_ATTRIBUTION } from "../../../contract
 import { sampleWeatherLocation } from "../../../contract/testing/samples";
 import { renderWithProviders, widgetOf } from "../testing/widgetTesting";
 import type { RadarMapProps } from "./RadarMap";
+import { formatFrameTime } from "./radarFrames";
 import { RainRadarWidget } from "./RainRadarWidget";
 
 // A busy machine renders slowly; these tests wait on fake time, not on the wall clock.
@@ -70,16 +71,27 @@ describe("rain radar frames", () => {
     expect(lastMap().time).toBe(TIMES[0]);
   });
 
-  it("waits for the shown frame's image before asking for the next", async () => {
+  it("keeps advancing every 900 ms while an image never arrives, the newer frame taking its place", async () => {
     map.holdImages = true;
     renderWithProviders(<RainRadarWidget widget={radar()} />);
-    await advance(2700);
-    expect(lastMap().time).toBe(TIMES[1]);
-    act(() => lastMap().onFrameShown(TIMES[1]));
     await advance(900);
     expect(lastMap().time).toBe(TIMES[2]);
     await advance(900);
-    expect(lastMap().time).toBe(TIMES[2]);
+    expect(lastMap().time).toBe(TIMES[3]);
+    expect(screen.getByTestId("rain-radar-frame-time").textContent).toBe(formatFrameTime(TIMES[3], "Europe/Berlin"));
+    expect(screen.getByTitle("Pausieren")).toBeTruthy();
+  });
+
+  it.each([
+    ["the family's zone once it is known", { hasFamily: true, family: { timezone: "America/New_York" } }, "Fr., 04:05", "18.12., 04:15"],
+    ["Berlin until then", undefined, "Fr., 10:05", "18.12., 10:15"],
+  ])("writes the captions on %s, whatever the device's zone", async (_, setup, caption, last) => {
+    const { queryClient } = renderWithProviders(<RainRadarWidget widget={radar({ autoPlay: false })} />);
+    if (setup) queryClient.setQueryData(["setup"], setup);
+    // The query library tells its observers on the next timer turn.
+    await advance(0);
+    expect(screen.getByTestId("rain-radar-frame-time").textContent).toBe(caption);
+    expect(screen.getByText(/^bis /).textContent).toBe(`bis ${last}`);
   });
 
   it("stops on Pausieren and on stepping, and starts again on Abspielen", async () => {

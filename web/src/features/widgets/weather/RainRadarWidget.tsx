@@ -1,12 +1,15 @@
 // The rain radar: a map around the location with the radar images animated
 // over their time series, a slider with time marks, and a short forecast
-// chart. Frames advance every 900 ms only while the widget is on screen and
-// the frame on view has loaded, so a slow image service is never flooded.
+// chart. Frames advance every 900 ms while the widget is on screen, whether
+// or not the last image came: the map asks for one image at a time, a newer
+// frame replacing one still loading, so a slow or broken image neither
+// floods the service nor stops the animation.
 import { Pause, Play } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import type { RainRadarData, RainRadarSettings } from "../../../contract";
 import { httpTemplateOrNull, httpUrlOrNull } from "../../../lib/httpUrl";
 import { cn } from "../../../ui/cn";
+import { useFamilyTimeZone } from "../../dashboard/useFamilyTimeZone";
 import type { WidgetBodyProps } from "../../dashboard/widgetFramework";
 import { RadarForecastChart } from "./RadarForecastChart";
 import { RadarMap } from "./RadarMap";
@@ -69,20 +72,14 @@ function RainRadar({ widgetId, settings, data }: RainRadarProps) {
 
   const currentTime = times[frame] ?? data.defaultTime ?? null;
   const [shownTime, setShownTime] = useState<string | null | undefined>(undefined);
-  const frameOnView = useRef(false);
-  useEffect(() => {
-    frameOnView.current = shownTime === currentTime;
-  });
+  const timeZone = useFamilyTimeZone();
 
   const onScreen = useShownOnScreen(rootRef);
   const animating = playing && times.length > 1 && onScreen;
   useEffect(() => {
     if (!animating) return;
     const count = times.length;
-    const timer = setInterval(() => {
-      // The next frame only once this one is on view: no request piles up behind a slow one.
-      if (frameOnView.current) setFrame((index) => nextFrameIndex(index, count));
-    }, RADAR_FRAME_MS);
+    const timer = setInterval(() => setFrame((index) => nextFrameIndex(index, count)), RADAR_FRAME_MS);
     return () => clearInterval(timer);
   }, [animating, times.length]);
 
@@ -206,8 +203,8 @@ function RainRadar({ widgetId, settings, data }: RainRadarProps) {
       </div>
 
       <div className="flex justify-between text-xs text-slate-600">
-        <span data-testid="rain-radar-frame-time">{currentTime !== null && times.length > 0 ? formatFrameTime(currentTime) : "Keine Zeitreihe verfügbar"}</span>
-        {times.length > 0 ? <span>bis {formatLastFrameTime(times[lastIndex])}</span> : null}
+        <span data-testid="rain-radar-frame-time">{currentTime !== null && times.length > 0 ? formatFrameTime(currentTime, timeZone) : "Keine Zeitreihe verfügbar"}</span>
+        {times.length > 0 ? <span>bis {formatLastFrameTime(times[lastIndex], timeZone)}</span> : null}
       </div>
 
       {data.forecast.length > 0 ? <RadarForecastChart entries={data.forecast} attributed={data.forecastAttribution !== null} /> : null}

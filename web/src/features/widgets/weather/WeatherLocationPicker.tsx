@@ -1,6 +1,7 @@
 // "Ort": the saved locations and a place search, shared by the four weather
 // settings forms. The search runs 350 ms after the last keystroke and from
-// two characters on; choosing an entry stores its id as the location.
+// two characters on; choosing an entry stores its id as the location and ends
+// the search: the label it puts into the field is no search text.
 import { useEffect, useRef, useState } from "react";
 import { cn } from "../../../ui/cn";
 import { useWidgetSettingsData } from "../../dashboard/widgetFramework";
@@ -15,9 +16,12 @@ const SEARCHING = "Orte werden gesucht...";
 export function WeatherLocationPicker({ locationId, onChoose }: { locationId: string | null; onChoose: (id: string) => void }) {
   const { locations } = useWidgetSettingsData();
   const [text, setText] = useState("");
+  /** What the user typed to search for; empty once an entry is chosen. */
+  const [typed, setTyped] = useState("");
   const [open, setOpen] = useState(false);
   const rootRef = useRef<HTMLDivElement>(null);
-  const searchText = useDebouncedText(text);
+  const settled = useDebouncedText(typed);
+  const searchText = typed.trim() === "" ? "" : settled;
   const search = useWeatherLocationSearch(searchText);
   const searching = searchText.length >= MIN_SEARCH_LENGTH && search.isFetching;
 
@@ -38,6 +42,7 @@ export function WeatherLocationPicker({ locationId, onChoose }: { locationId: st
   const choose = (id: string, label: string) => {
     onChoose(id);
     setText(label);
+    setTyped("");
     setOpen(false);
   };
 
@@ -76,6 +81,7 @@ export function WeatherLocationPicker({ locationId, onChoose }: { locationId: st
         onFocus={() => setOpen(true)}
         onChange={(event) => {
           setText(event.target.value);
+          setTyped(event.target.value);
           setOpen(true);
         }}
         onKeyDown={(event) => {

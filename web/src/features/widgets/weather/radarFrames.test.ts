@@ -32,11 +32,18 @@ describe("radar frames", () => {
     expect(tickMarks(times).map((mark) => [mark.index, mark.label])).toEqual(marks);
   });
 
-  it("writes the frame times in the device's zone, and raw text when not a date", () => {
-    // Berlin in winter is UTC+1.
-    expect(formatFrameTime("2026-12-18T13:05:00Z")).toBe("Fr., 14:05");
-    expect(formatLastFrameTime("2026-12-18T13:05:00Z")).toBe("18.12., 14:05");
-    expect(formatFrameTime("bald")).toBe("bald");
+  // The device runs on Berlin time here; the captions follow the zone given.
+  it.each([
+    ["Berlin in winter, UTC+1", "Europe/Berlin", "2026-12-18T13:05:00Z", "Fr., 14:05", "18.12., 14:05"],
+    ["Berlin on the night the clocks go back", "Europe/Berlin", "2027-10-31T01:30:00Z", "So., 02:30", "31.10., 02:30"],
+    ["New York, while the device is in Berlin", "America/New_York", "2026-12-18T03:45:00Z", "Do., 22:45", "17.12., 22:45"],
+  ])("writes the frame times on the family's clock: %s", (_, zone, time, caption, last) => {
+    expect(formatFrameTime(time, zone)).toBe(caption);
+    expect(formatLastFrameTime(time, zone)).toBe(last);
+  });
+
+  it("writes a frame time that is no date as it came", () => {
+    expect(formatFrameTime("bald", "Europe/Berlin")).toBe("bald");
   });
 });
 

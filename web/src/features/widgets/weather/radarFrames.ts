@@ -48,18 +48,18 @@ export function tickMarks(times: readonly string[]): TickMark[] {
   return marks;
 }
 
-/** "Fr., 14:05" for the shown frame; the raw text when it is no date. */
-export function formatFrameTime(time: string): string {
+/** "Fr., 14:05" for the shown frame, on the zone's clock; the raw text when it is no date. */
+export function formatFrameTime(time: string, timeZone: string): string {
   const instant = new Date(time);
   if (Number.isNaN(instant.getTime())) return time;
-  return instant.toLocaleString("de-DE", { weekday: "short", hour: "2-digit", minute: "2-digit" });
+  return instant.toLocaleString("de-DE", { timeZone, weekday: "short", hour: "2-digit", minute: "2-digit" });
 }
 
-/** "18.12., 14:05" for the last frame. */
-export function formatLastFrameTime(time: string): string {
+/** "18.12., 14:05" for the last frame, on the zone's clock. */
+export function formatLastFrameTime(time: string, timeZone: string): string {
   const instant = new Date(time);
   if (Number.isNaN(instant.getTime())) return time;
-  return instant.toLocaleString("de-DE", { day: "2-digit", month: "2-digit", hour: "2-digit", minute: "2-digit" });
+  return instant.toLocaleString("de-DE", { timeZone, day: "2-digit", month: "2-digit", hour: "2-digit", minute: "2-digit" });
 }
 
 export interface ForecastBar {
