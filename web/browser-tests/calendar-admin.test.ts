@@ -81,6 +81,45 @@ describe("calendar administration", () => {
     expect(removed).toEqual([expect.objectContaining({ path: "/api/v1/calendars/cal-arbeit-anna", status: 200, sessionUserId: "user-anna" })]);
   });
 
+  it("keeps each calendar's sync running on its own card, and gives the opened event panel the focus", async () => {
+    const { page, core } = browser;
+    await openCalendarsAsAnna(page, browser.open);
+    // Each sync waits until the test lets it through.
+    const waiting = new Map<string, () => void>();
+    await page.route(/\/api\/v1\/calendars\/[^/]+\/sync$/, async (route) => {
+      const calendarId = route.request().url().split("/").at(-2)!;
+      await new Promise<void>((release) => waiting.set(calendarId, release));
+      await route.continue();
+    });
+    const button = (calendarId: string) => page.getByTestId(`calendar-sync-${calendarId}`);
+    const state = async (calendarId: string) => [await button(calendarId).textContent(), await button(calendarId).isDisabled()];
+
+    await button("cal-familie").click();
+    await expect.poll(() => waiting.has("cal-familie")).toBe(true);
+    await button("cal-sportverein").click();
+    await expect.poll(() => waiting.has("cal-sportverein")).toBe(true);
+    expect(await state("cal-familie")).toEqual(["Sync läuft...", true]);
+    expect(await state("cal-sportverein")).toEqual(["Sync läuft...", true]);
+    expect(await state("cal-arbeit-anna")).toEqual(["Sync", false]);
+
+    // The second finishes first; the first card still waits for its own.
+    waiting.get("cal-sportverein")!();
+    await expect.poll(() => state("cal-sportverein")).toEqual(["Sync", false]);
+    expect(await state("cal-familie")).toEqual(["Sync läuft...", true]);
+    waiting.get("cal-familie")!();
+    await expect.poll(() => state("cal-familie")).toEqual(["Sync", false]);
+    const syncs = (await core.requests()).filter((entry) => entry.path.endsWith("/sync")).map((entry) => entry.path);
+    expect(syncs.sort()).toEqual(["/api/v1/calendars/cal-familie/sync", "/api/v1/calendars/cal-sportverein/sync"]);
+
+    await page.getByTestId("calendar-view-cal-sportverein").click();
+    const rows = page.locator('[data-testid^="event-row-"]');
+    await expect.poll(() => rows.count()).toBe(1);
+    await rows.first().click();
+    const dialog = page.getByTestId("event-dialog");
+    await dialog.waitFor();
+    await expect.poll(() => page.evaluate(() => document.activeElement?.getAttribute("data-testid") ?? null)).toBe("event-dialog");
+  });
+
   it("connects a Google account, polling every 1.5 s until done, and imports the chosen calendar", async () => {
     const { page, core } = browser;
     await page.clock.install();

@@ -18,6 +18,8 @@ export interface ModalProps {
   backdropTestId?: string;
   /** "sign-in" stays above every other dialog, whenever either opened. */
   layer?: ModalLayer;
+  /** What takes the focus on opening: the first control (default) or the card itself. */
+  initialFocus?: "first-control" | "card";
   /** Width class of the card, e.g. "max-w-md". */
   widthClassName?: string;
   className?: string;
@@ -44,6 +46,7 @@ export function Modal({
   testId,
   backdropTestId,
   layer = "dialog",
+  initialFocus = "first-control",
   widthClassName = "max-w-md",
   className,
   children,
@@ -76,9 +79,9 @@ export function Modal({
   useEffect(() => {
     const card = cardRef.current;
     if (!topmost || !card || card.contains(document.activeElement)) return;
-    const first = card.querySelector<HTMLElement>(FOCUSABLE);
+    const first = initialFocus === "card" ? null : card.querySelector<HTMLElement>(FOCUSABLE);
     (first ?? card).focus({ preventScroll: true });
-  }, [topmost]);
+  }, [topmost, initialFocus]);
 
   const isOnTop = () => isTopmost(useModalStack.getState().entries, id);
   const dismissFromBackdrop = (event: MouseEvent) => {

@@ -40,6 +40,7 @@ export function EventDialog(props: EventDialogProps) {
   return (
     <Modal
       dismissible={false}
+      initialFocus="card"
       labelledBy="event-dialog-title"
       testId="event-dialog"
       widthClassName="max-w-2xl"

@@ -47,7 +47,7 @@ export function CalendarListPage() {
               key={calendar.id}
               calendar={calendar}
               users={users}
-              syncing={sync.isPending && sync.variables === calendar.id}
+              syncing={sync.isPendingFor(calendar.id)}
               reconnect={reconnect}
               onSync={() => sync.mutate(calendar.id)}
               onDelete={() => setRemoving(calendar)}

@@ -3,6 +3,7 @@ import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
 import { queryKeys } from "../../../api/queryKeys";
 import type { CalendarInput, CalendarPatch, GoogleImportInput } from "../../../contract";
 import { markLocalChange } from "../../../events/localChange";
+import { useGuardedMutation } from "../../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../../runtime/runtimeValues";
 import { useSessionStore } from "../../../session/sessionStore";
 
@@ -40,11 +41,13 @@ export function useCalendarRefresh() {
   };
 }
 
+/** One sync per calendar at a time; other calendars sync alongside, each with its own pending state. */
 export function useSyncCalendar() {
   const token = useParentToken();
   const refresh = useCalendarRefresh();
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: (calendarId: string) => currentCoreClient().syncCalendar(calendarId, token),
+    itemKey: (calendarId) => calendarId,
     onSuccess: () => refresh(),
   });
 }
