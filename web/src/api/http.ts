@@ -3,14 +3,23 @@
 // failure, and how a success body is checked before a caller sees it.
 import type * as z from "zod";
 import { DataEnvelope, ListEnvelope, PagedListEnvelope } from "../contract/index.js";
-import { decodeApiError, plainStatusError } from "./errors.js";
+import { decodeApiError, plainStatusError, type TovenaApiError } from "./errors.js";
 
 export type FetchImpl = (input: string, init: RequestInit) => Promise<Response>;
+
+/**
+ * Told of every refusal before its caller sees it, with the session token the
+ * request carried (null without one). The client itself knows no sessions;
+ * the page hands in the rule that ends a lost one, so that no request, inside
+ * the query layer or not, can get past it.
+ */
+export type RefusalListener = (error: TovenaApiError, sentToken: string | null) => void;
 
 export interface CoreClientOptions {
   /** The core's HTTP base including `/api/v1`, without a trailing slash. */
   baseUrl: string;
   fetchImpl?: FetchImpl;
+  onRefusal?: RefusalListener;
 }
 
 /** A session token as text, or as the session record some callers hold. */
@@ -47,8 +56,10 @@ export function queryString(pairs: QueryPairs = []): string {
   return encoded === "" ? "" : `?${encoded}`;
 }
 
+const SESSION_TOKEN_HEADER = "x-session-token";
+
 export function tokenHeaders(token: string): Record<string, string> {
-  return { "x-session-token": token };
+  return { [SESSION_TOKEN_HEADER]: token };
 }
 
 /** The header for an "if any" row: sent only with a non-empty token. */
@@ -66,11 +77,13 @@ export interface RequestOptions {
 export class CoreHttp {
   readonly baseUrl: string;
   private readonly fetchImpl: FetchImpl;
+  private readonly onRefusal: RefusalListener | undefined;
 
   constructor(options: CoreClientOptions) {
     this.baseUrl = options.baseUrl;
     // Bound through a closure: the web view's fetch refuses to run detached from its window.
     this.fetchImpl = options.fetchImpl ?? ((input, init) => globalThis.fetch(input, init));
+    this.onRefusal = options.onRefusal;
   }
 
   url(pathText: string, query?: QueryPairs): string {
@@ -86,7 +99,11 @@ export class CoreHttp {
     if (options.body !== undefined) init.body = JSON.stringify(options.body);
     const response = await this.fetchImpl(this.url(pathText, options.query), init);
     const text = await response.text();
-    if (!response.ok) throw decodeApiError(response.status, text);
+    if (!response.ok) {
+      const error = decodeApiError(response.status, text);
+      this.onRefusal?.(error, options.headers?.[SESSION_TOKEN_HEADER] ?? null);
+      throw error;
+    }
     // Every success reply must be JSON, an empty 204 included.
     return JSON.parse(text);
   }

@@ -2,6 +2,7 @@
 // until a runtime configuration replaces it once, at start. A restarted core
 // on another port is followed only through a reload.
 import { createCoreClient, DEFAULT_CORE_BASE_URL, type CoreClient } from "../api";
+import { endSessionOnRefusal } from "../session/sessionLoss";
 import type { RuntimeConfig } from "./runtime-config";
 
 /** The web UI's own default event stream address (port 4317, not the supervisor's 43120). */
@@ -14,12 +15,17 @@ interface RuntimeValues {
   client: CoreClient;
 }
 
+/** The page's one client: every refusal it meets goes through the lost-session rule. */
+function pageClient(baseUrl: string): CoreClient {
+  return createCoreClient({ baseUrl, onRefusal: endSessionOnRefusal });
+}
+
 function builtInValues(): RuntimeValues {
   return {
     httpBase: DEFAULT_CORE_BASE_URL,
     eventStreamUrl: DEFAULT_EVENT_STREAM_URL,
     basePath: "",
-    client: createCoreClient({ baseUrl: DEFAULT_CORE_BASE_URL }),
+    client: pageClient(DEFAULT_CORE_BASE_URL),
   };
 }
 
@@ -43,7 +49,7 @@ export function applyRuntimeConfig(config: Partial<RuntimeConfig> | null): void 
     httpBase,
     eventStreamUrl: config.coreWsUrl ?? builtIn.eventStreamUrl,
     basePath: normaliseBasePath(config.basePath),
-    client: createCoreClient({ baseUrl: httpBase }),
+    client: pageClient(httpBase),
   };
 }
 
