@@ -1,6 +1,6 @@
-import { useCallback, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { useLocation } from "react-router";
-import { useSessionStore } from "../session/sessionStore";
+import { isParentSession, useSessionStore } from "../session/sessionStore";
 import { AccountBadge } from "./AccountBadge";
 import { AuthContext, sessionSatisfies, type AuthRequestOptions, type AuthService } from "./authService";
 import { LoginButton } from "./LoginButton";
@@ -15,12 +15,21 @@ interface OpenRequest {
   targetUserId?: string;
 }
 
+interface PendingRequest {
+  resolve(signedIn: boolean): void;
+  /** Answered true only by a parent's session: a child's does not count where a parent is needed. */
+  parent: boolean;
+  /** The page that asked; its request ends when the page is left. */
+  pathname: string;
+}
+
 /** Provides the sign-in service and draws its overlays: badge, sign-in button and dialog. */
 export function AuthProvider({ children }: { children: ReactNode }) {
   const [request, setRequest] = useState<OpenRequest | null>(null);
   // Every request made while the dialog is open shares its one outcome.
-  const pending = useRef<Array<(signedIn: boolean) => void>>([]);
+  const pending = useRef<PendingRequest[]>([]);
   const { pathname } = useLocation();
+  const currentPath = useRef(pathname);
   const hasSession = useSessionStore((state) => Boolean(state.sessionToken && state.sessionUserId));
   const signedOut = useSessionStore((state) => !state.sessionToken);
 
@@ -28,25 +37,52 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     const waiting = pending.current;
     pending.current = [];
     setRequest(null);
-    for (const resolve of waiting) resolve(signedIn);
+    const parentNow = isParentSession(useSessionStore.getState());
+    for (const entry of waiting) entry.resolve(signedIn && (!entry.parent || parentNow));
   }, []);
 
-  const requestAuth = useCallback((options: AuthRequestOptions = {}) => {
-    if (sessionSatisfies(useSessionStore.getState(), options.targetUserId)) return Promise.resolve(true);
+  const open = useCallback((options: AuthRequestOptions, parent: boolean) => {
     return new Promise<boolean>((resolve) => {
-      pending.current.push(resolve);
-      setRequest((open) => open ?? { targetUserId: options.targetUserId });
+      pending.current.push({ resolve, parent, pathname: currentPath.current });
+      setRequest((shown) => shown ?? { targetUserId: options.targetUserId });
     });
   }, []);
+
+  const requestAuth = useCallback(
+    (options: AuthRequestOptions = {}) =>
+      sessionSatisfies(useSessionStore.getState(), options.targetUserId) ? Promise.resolve(true) : open(options, false),
+    [open],
+  );
+
+  const requestParentAuth = useCallback(
+    () => (isParentSession(useSessionStore.getState()) ? Promise.resolve(true) : open({}, true)),
+    [open],
+  );
+
+  // Before any page's own effects, so that a request made while a new page
+  // mounts counts as that page's.
+  useLayoutEffect(() => {
+    currentPath.current = pathname;
+  }, [pathname]);
+
+  // A sign-in asked for by a page that is gone (the profile page's return
+  // home, any navigation) closes, and the action waiting on it is dropped.
+  useEffect(() => {
+    const left = pending.current.filter((entry) => entry.pathname !== pathname);
+    if (left.length === 0) return;
+    pending.current = pending.current.filter((entry) => entry.pathname === pathname);
+    if (pending.current.length === 0) setRequest(null);
+    for (const entry of left) entry.resolve(false);
+  }, [pathname]);
 
   const service = useMemo<AuthService>(
     () => ({
       available: true,
       requestAuth,
-      requestParentAuth: () => requestAuth(),
+      requestParentAuth,
       logoutParentAuth: signOut,
     }),
-    [requestAuth],
+    [requestAuth, requestParentAuth],
   );
 
   return (

@@ -10,6 +10,11 @@ export interface AuthRequestOptions {
 export interface AuthService {
   available: boolean;
   requestAuth(options?: AuthRequestOptions): Promise<boolean>;
+  /**
+   * Where a parent is needed: answered at once only by a parent's session;
+   * with a child's session held it opens the sign-in too, and resolves true
+   * only when a parent signed in.
+   */
   requestParentAuth(): Promise<boolean>;
   logoutParentAuth(): void;
 }

@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
+import { useNavigate } from "react-router";
 import { afterEach, describe, expect, it } from "vitest";
 import { useSessionStore } from "../session/sessionStore";
 import { installFakeCore, renderSignInShell, requestSignIn, resetShell, signInService } from "../testing/shell";
@@ -79,6 +80,65 @@ describe("requestAuth", () => {
     typePin("1234");
     press("parent-unlock-button");
     await expect(Promise.all([third, fourth])).resolves.toEqual([true, true]);
+  });
+});
+
+describe("requestParentAuth", () => {
+  const login = (userId: string, scope: "PARENT" | "SELF") => ({
+    body: { data: { authenticated: true, sessionToken: `tok-${userId}`, scope, role: scope === "PARENT" ? "PARENT" : "CHILD", userId } },
+  });
+
+  it.each([
+    ["a parent signing in answers true", "user-anna", "PARENT", true],
+    ["a child signing in answers false", "user-lena", "SELF", false],
+  ] as const)("opens the sign-in over a child's session; %s", async (_case, userId, scope, outcome) => {
+    installFakeCore(({ url }) => (url.endsWith("/auth/session/pin") ? login(userId, scope) : undefined));
+    useSessionStore.getState().setSession("tok-ben", "user-ben", "SELF");
+    renderSignInShell();
+    const parent = requestSignIn((auth) => auth.requestParentAuth());
+    await screen.findByTestId("auth-account-tile-user-anna");
+    expect(screen.getByTestId("auth-account-tile-user-anna").dataset.selected).toBe("true");
+    press(`auth-account-tile-${userId}`);
+    if (scope === "PARENT") typePin("1234");
+    press("parent-unlock-button");
+    await expect(parent).resolves.toBe(outcome);
+  });
+
+  it("is answered at once by a parent's session", async () => {
+    installFakeCore();
+    useSessionStore.getState().setSession("token-1", "user-anna", "PARENT");
+    renderSignInShell();
+    await expect(signInService().requestParentAuth()).resolves.toBe(true);
+    expect(screen.queryByTestId("parent-auth-modal")).toBeNull();
+  });
+});
+
+describe("leaving the page", () => {
+  function Leave() {
+    const navigate = useNavigate();
+    return (
+      <button type="button" onClick={() => void navigate("/")}>
+        leave
+      </button>
+    );
+  }
+
+  it("closes the sign-in the page asked for and drops the action waiting on it", async () => {
+    installFakeCore();
+    renderSignInShell("/profile/user-ben", <Leave />);
+    const outcome = requestSignIn((auth) => auth.requestAuth({ targetUserId: "user-ben" }));
+    await screen.findByTestId("auth-account-tile-user-ben");
+    fireEvent.click(screen.getByText("leave"));
+    await expect(outcome).resolves.toBe(false);
+    expect(screen.queryByTestId("parent-auth-modal")).toBeNull();
+
+    // A sign-in asked for on the new page is that page's own.
+    const next = requestSignIn((auth) => auth.requestAuth());
+    await screen.findByTestId("auth-account-tile-user-anna");
+    fireEvent.click(screen.getByText("leave"));
+    expect(screen.getByTestId("parent-auth-modal")).toBeTruthy();
+    press("parent-auth-cancel-button");
+    await expect(next).resolves.toBe(false);
   });
 });
 

@@ -66,8 +66,15 @@ function ServiceProbe() {
   return null;
 }
 
-export function renderSignInShell(path?: string) {
-  return renderInShell(<ServiceProbe />, path);
+/** The shell with its sign-in service handed to the test, beside `ui` when given. */
+export function renderSignInShell(path?: string, ui?: ReactNode) {
+  return renderInShell(
+    <>
+      <ServiceProbe />
+      {ui}
+    </>,
+    path,
+  );
 }
 
 export const signInService = (): AuthService => service;
