@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { Link } from "react-router";
+import { useAuth } from "../../auth/authService";
 import type { CalendarEvent, CalendarViewMode } from "../../contract";
 import { usePermissions } from "../../session/permissionStore";
 import { useSessionStore } from "../../session/sessionStore";
@@ -25,7 +26,8 @@ export function CalendarPage() {
   const calendars = useCalendars(Boolean(userId)).data ?? [];
   const editing = dialog?.mode === "create" || dialog?.mode === "edit";
   const profiles = useProfiles(editing).data ?? [];
-  const mutations = useEventMutations({ token, onSuccess: () => setDialog(null) });
+  const auth = useAuth();
+  const mutations = useEventMutations({ token, onSuccess: () => setDialog(null), onSessionLost: () => auth.requestAuth() });
 
   const has = permissions.hasPermission;
   const known = userId ? calendars : [];

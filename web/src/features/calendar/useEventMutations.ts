@@ -1,4 +1,5 @@
 import { useMutation, useQueryClient, type QueryKey } from "@tanstack/react-query";
+import { isSessionLost } from "../../api";
 import { queryKeys } from "../../api/queryKeys";
 import type { CalendarEvent, RecurrenceEditScope } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
@@ -11,10 +12,16 @@ export interface EventMutationOptions {
   onSuccess: () => void;
   /** Refreshed after "calendar-events" and before "dashboard". */
   extraKeys?: readonly QueryKey[];
+  /**
+   * Opens the sign-in this dialog needs after the core refused the session
+   * (the refusal has ended it already). The dialog stays open beneath with
+   * its draft, and "Speichern" goes through once someone has signed in.
+   */
+  onSessionLost?: () => unknown;
 }
 
 /** Create, change and delete of events, as the calendar page, the widgets and the parent area share them. */
-export function useEventMutations({ token, onSuccess, extraKeys = [] }: EventMutationOptions) {
+export function useEventMutations({ token, onSuccess, extraKeys = [], onSessionLost }: EventMutationOptions) {
   const queryClient = useQueryClient();
   const done = async () => {
     markLocalChange();
@@ -37,9 +44,15 @@ export function useEventMutations({ token, onSuccess, extraKeys = [] }: EventMut
       currentCoreClient().deleteCalendarEvent(event.id, scope, token),
     onSuccess: done,
   });
+  const signInAfterRefusal = <T>(request: Promise<T>): Promise<T> =>
+    request.catch((error: unknown) => {
+      if (isSessionLost(error)) void onSessionLost?.();
+      throw error;
+    });
   return {
-    onCreate: (draft: EventDraft) => create.mutateAsync(draft),
-    onSave: (event: CalendarEvent, draft: EventDraft, scope: RecurrenceEditScope) => save.mutateAsync({ event, draft, scope }),
-    onDelete: (event: CalendarEvent, scope: RecurrenceEditScope) => remove.mutateAsync({ event, scope }),
+    onCreate: (draft: EventDraft) => signInAfterRefusal(create.mutateAsync(draft)),
+    onSave: (event: CalendarEvent, draft: EventDraft, scope: RecurrenceEditScope) =>
+      signInAfterRefusal(save.mutateAsync({ event, draft, scope })),
+    onDelete: (event: CalendarEvent, scope: RecurrenceEditScope) => signInAfterRefusal(remove.mutateAsync({ event, scope })),
   };
 }

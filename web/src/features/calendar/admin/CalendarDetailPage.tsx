@@ -2,6 +2,7 @@ import { ArrowLeft, Plus } from "lucide-react";
 import { useState } from "react";
 import { useNavigate, useParams } from "react-router";
 import { queryKeys } from "../../../api/queryKeys";
+import { useAuth } from "../../../auth/authService";
 import type { CalendarEvent, CalendarViewMode } from "../../../contract";
 import { useSessionStore } from "../../../session/sessionStore";
 import { Button } from "../../../ui/Button";
@@ -33,7 +34,13 @@ export function CalendarDetailPage() {
   const entries = useCalendarEntryList(calendarId, range);
   const viewEvents = useCalendarViewEvents(calendarId, mode, anchor, showView).data ?? [];
   const readOnly = calendar?.readOnly ?? false;
-  const mutations = useEventMutations({ token, onSuccess: () => setDialog(null), extraKeys: [queryKeys.calendar(calendarId)] });
+  const auth = useAuth();
+  const mutations = useEventMutations({
+    token,
+    onSuccess: () => setDialog(null),
+    extraKeys: [queryKeys.calendar(calendarId)],
+    onSessionLost: () => auth.requestParentAuth(),
+  });
   const edit = (event: CalendarEvent) => setDialog({ mode: "edit", event, recurrenceEditScope: "THIS_INSTANCE" });
   const offered = calendar ? [calendar] : [];
 
