@@ -1,8 +1,8 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
+import { pageScrollTop, scrollPageBy } from "./pageScroll";
 import { signInWithPin } from "./session";
-
 
 const widgetCards = (page: Page) => page.locator("[data-testid^='dashboard-widget-'][data-widget-type]");
 
@@ -50,8 +50,8 @@ describe("dashboard editing", () => {
     await page.mouse.move(x, y);
     await page.mouse.down();
     await page.mouse.move(x, y - 10, { steps: 3 });
-    for (let scrolled = 0; scrolled < 20 && (await page.evaluate(() => window.scrollY)) > 0; scrolled++) {
-      await page.evaluate(() => window.scrollBy(0, -400));
+    for (let scrolled = 0; scrolled < 20 && (await pageScrollTop(page)) > 0; scrolled++) {
+      await scrollPageBy(page, -400);
       y = Math.max(60, y - 20);
       await page.mouse.move(x, y, { steps: 2 });
     }

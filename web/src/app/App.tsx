@@ -9,6 +9,7 @@ import { AppRoutes } from "./AppRoutes";
 import { createQueryClient } from "./queryClient";
 import { RouteReporter } from "./RouteReporter";
 import { currentBasePath } from "../runtime/runtimeValues";
+import { PageFrame } from "../ui/PageFrame";
 
 export function App() {
   const [queryClient] = useState(createQueryClient);
@@ -16,12 +17,14 @@ export function App() {
   return (
     <QueryClientProvider client={queryClient}>
       <BrowserRouter basename={currentBasePath() || "/"}>
-        <AuthProvider>
-          <RouteReporter />
-          <EventStreamConnector onHeartRain={heartRain.start} />
-          <AppRoutes />
-          <HeartRainOverlay bursts={heartRain.bursts} />
-        </AuthProvider>
+        <PageFrame>
+          <AuthProvider>
+            <RouteReporter />
+            <EventStreamConnector onHeartRain={heartRain.start} />
+            <AppRoutes />
+            <HeartRainOverlay bursts={heartRain.bursts} />
+          </AuthProvider>
+        </PageFrame>
       </BrowserRouter>
     </QueryClientProvider>
   );

@@ -4,6 +4,7 @@ import type { User } from "../contract";
 import { useSessionStore } from "../session/sessionStore";
 import { Button } from "../ui/Button";
 import { cn } from "../ui/cn";
+import { FRAME_PILL, FrameBarItem } from "../ui/PageFrame";
 import { useProfiles, useUsers } from "./authQueries";
 import { useNavDockStore } from "./navDockStore";
 
@@ -27,54 +28,52 @@ export function AccountBadge({ onSignOut }: { onSignOut(): void }) {
   const label = name ? `${name} angemeldet` : "Angemeldet";
   const scopeWord = sessionScope === "SELF" ? "Profil" : "Elternteil";
   const showAdmin = parent && mayOpenAdminArea(users.data?.find((user) => user.id === sessionUserId));
-  const compact = "min-h-10 px-3";
+  const compact = "px-3";
 
   return (
-    <div
-      data-testid="account-login-badge"
-      title={label}
-      className="fixed top-4 right-4 z-40 flex items-center gap-2 rounded-2xl border border-slate-200 bg-white/95 p-2 shadow-md"
-    >
-      {docked ? (
-        <span data-testid="account-badge-name" className="px-2 font-semibold">
-          {name ?? scopeWord}
-        </span>
-      ) : (
-        <span className="flex flex-col px-2 leading-tight">
-          <span data-testid="account-badge-scope" className="text-xs text-slate-500">
-            {scopeWord}
+    <FrameBarItem>
+      <div data-testid="account-login-badge" title={label} className={FRAME_PILL}>
+        {docked ? (
+          <span data-testid="account-badge-name" className="px-2 font-semibold">
+            {name ?? scopeWord}
           </span>
-          <span className="font-semibold">{label}</span>
-        </span>
-      )}
-      {showAdmin && (
-        <Button
-          variant="secondary"
-          data-testid="account-admin-button"
-          title="Adminbereich"
-          aria-label="Adminbereich öffnen"
-          onClick={() => navigate("/parents")}
-          className={cn(docked && compact)}
-        >
-          <UserCog aria-hidden="true" className="size-5" />
+        ) : (
+          <span className="flex flex-col px-2 leading-tight">
+            <span data-testid="account-badge-scope" className="text-xs text-slate-500">
+              {scopeWord}
+            </span>
+            <span className="font-semibold">{label}</span>
+          </span>
+        )}
+        {showAdmin && (
+          <Button
+            variant="secondary"
+            data-testid="account-admin-button"
+            title="Adminbereich"
+            aria-label="Adminbereich öffnen"
+            onClick={() => navigate("/parents")}
+            className={cn("min-h-11", docked && compact)}
+          >
+            <UserCog aria-hidden="true" className="size-5" />
+          </Button>
+        )}
+        {parent && (
+          <Button
+            variant="secondary"
+            data-testid="account-switch-profile-button"
+            aria-label="Profil wechseln"
+            onClick={() => navigate("/")}
+            className={cn("min-h-11", docked && compact)}
+          >
+            <Repeat aria-hidden="true" className="size-5" />
+            {!docked && "Profil wechseln"}
+          </Button>
+        )}
+        <Button data-testid="account-logout-button" aria-label="Abmelden" onClick={onSignOut} className={cn("min-h-11", docked && compact)}>
+          <LogOut aria-hidden="true" className="size-5" />
+          {!docked && "Abmelden"}
         </Button>
-      )}
-      {parent && (
-        <Button
-          variant="secondary"
-          data-testid="account-switch-profile-button"
-          aria-label="Profil wechseln"
-          onClick={() => navigate("/")}
-          className={cn(docked && compact)}
-        >
-          <Repeat aria-hidden="true" className="size-5" />
-          {!docked && "Profil wechseln"}
-        </Button>
-      )}
-      <Button data-testid="account-logout-button" aria-label="Abmelden" onClick={onSignOut} className={cn(docked && compact)}>
-        <LogOut aria-hidden="true" className="size-5" />
-        {!docked && "Abmelden"}
-      </Button>
-    </div>
+      </div>
+    </FrameBarItem>
   );
 }

@@ -35,7 +35,7 @@ export function CalendarPage() {
   const mayEdit = (event: CalendarEvent) => canEditEvent(event, known, userId, has);
 
   return (
-    <main className="mx-auto flex min-h-screen max-w-[90rem] flex-col gap-4 p-4 sm:p-6">
+    <main className="mx-auto flex min-h-full max-w-[90rem] flex-col gap-4 p-4 sm:p-6">
       <div className="flex items-center gap-4">
         <Link to="/" className="rounded-xl px-3 py-2 font-semibold text-blue-700 hover:bg-blue-50">
           Family Home

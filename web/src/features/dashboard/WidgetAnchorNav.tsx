@@ -1,10 +1,11 @@
-// Links to the enabled widgets above the grid. It docks below the top edge
-// while scrolled, and the floating home toolbar makes room for it then.
+// Links to the enabled widgets above the grid. It docks at the top of the
+// page area while scrolled; the frame's bar above keeps the account pieces
+// out of its way, and they shrink while it is docked.
 import { House } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useNavDockStore } from "../../auth/navDockStore";
 import type { Widget } from "../../contract";
-import { cn } from "../../ui/cn";
+import { scrollPageToTop, usePageScroller } from "../../ui/PageFrame";
 
 export const widgetAnchorId = (widgetId: string) => `profile-widget-${widgetId}`;
 
@@ -16,6 +17,7 @@ export function WidgetAnchorNav({ widgets, showHome }: { widgets: Widget[]; show
   const sentinelRef = useRef<HTMLDivElement>(null);
   const [docked, setDocked] = useState(false);
   const setNavDocked = useNavDockStore((state) => state.setNavDocked);
+  const scroller = usePageScroller();
 
   useEffect(() => {
     const sentinel = sentinelRef.current;
@@ -23,18 +25,18 @@ export function WidgetAnchorNav({ widgets, showHome }: { widgets: Widget[]; show
     const observer = new IntersectionObserver(
       ([entry]) => {
         // Docked only once scrolled past: a sentinel still below the fold is not.
-        const isDocked = !entry.isIntersecting && entry.boundingClientRect.top < 0;
+        const isDocked = !entry.isIntersecting && entry.boundingClientRect.top < (entry.rootBounds?.top ?? 0);
         setDocked(isDocked);
         setNavDocked(isDocked);
       },
-      { rootMargin: "-12px 0px 0px 0px" },
+      { root: scroller, rootMargin: "-12px 0px 0px 0px" },
     );
     observer.observe(sentinel);
     return () => {
       observer.disconnect();
       setNavDocked(false);
     };
-  }, [setNavDocked]);
+  }, [scroller, setNavDocked]);
 
   return (
     <>
@@ -43,10 +45,7 @@ export function WidgetAnchorNav({ widgets, showHome }: { widgets: Widget[]; show
         aria-label="Widget-Navigation"
         data-testid="widget-anchor-nav"
         data-nav-docked={docked ? "true" : "false"}
-        className={cn(
-          "sticky top-3 z-30 flex gap-2 overflow-x-auto rounded-2xl border border-slate-200 bg-white/90 p-2 shadow-sm backdrop-blur",
-          docked && "mr-40",
-        )}
+        className="sticky top-3 z-30 flex gap-2 overflow-x-auto rounded-2xl border border-slate-200 bg-white/90 p-2 shadow-sm backdrop-blur"
       >
         {showHome && (
           <button
@@ -54,7 +53,7 @@ export function WidgetAnchorNav({ widgets, showHome }: { widgets: Widget[]; show
             title="Nach oben"
             aria-label="Nach oben"
             onClick={() => {
-              window.scrollTo({ top: 0, behavior: "smooth" });
+              scrollPageToTop(scroller);
               replaceAddress(window.location.pathname + window.location.search);
             }}
             className="shrink-0 rounded-xl px-3 py-2 text-slate-600 hover:bg-slate-100"

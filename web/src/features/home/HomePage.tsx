@@ -30,7 +30,7 @@ const PARENT_REDIRECT = "/parents?redirect=%2F";
 
 function StartupCard() {
   return (
-    <main className="flex min-h-screen items-center justify-center p-6">
+    <main className="flex min-h-full items-center justify-center p-6">
       <Card data-testid="home-startup-card" aria-busy="true" className="text-center">
         <p className="text-xl font-semibold text-slate-700">Tovena wird gestartet...</p>
       </Card>
@@ -40,7 +40,7 @@ function StartupCard() {
 
 function StartupErrorCard({ reason, onRetry }: { reason: string; onRetry(): void }) {
   return (
-    <main className="flex min-h-screen items-center justify-center p-6">
+    <main className="flex min-h-full items-center justify-center p-6">
       <Card data-testid="home-startup-error" role="alert" className="max-w-xl border-red-200 bg-red-50">
         <p className="text-xl font-bold text-red-800">Tovena konnte nicht gestartet werden.</p>
         <p data-testid="home-startup-error-reason" className="mt-2 text-red-700">
@@ -66,9 +66,9 @@ function FamilyHome({ health, timeZone, locale }: { health: HealthState; timeZon
   const signedInUser = sessionToken && sessionDashboard.data ? sessionDashboard.data.user : null;
 
   return (
-    <main className="mx-auto flex min-h-screen max-w-7xl flex-col gap-6 px-4 pt-6 pb-10 sm:px-6">
+    <main className="mx-auto flex min-h-full max-w-7xl flex-col gap-6 px-4 pt-4 pb-10 sm:px-6">
       <HomeToolbar health={health} signedInUser={signedInUser} />
-      <header className="flex flex-col gap-6 pr-0 sm:pr-72">
+      <header className="flex flex-col gap-6">
         <HomeClock timeZone={timeZone} locale={locale} />
       </header>
       <ProfileCards profiles={profiles} loading={profilesQuery.isLoading} recognizedProfileId={recognized} />

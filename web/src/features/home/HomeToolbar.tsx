@@ -8,6 +8,7 @@ import { useNavDockStore } from "../../auth/navDockStore";
 import type { User } from "../../contract";
 import { Button } from "../../ui/Button";
 import { cn } from "../../ui/cn";
+import { FRAME_PILL, FrameBarItem } from "../../ui/PageFrame";
 import { connectivityText, isOnline, mayOpenAdmin, statusRows, type HealthState } from "./homeTexts";
 
 function StatusPanel({ health, onClose }: { health: HealthState; onClose(): void }) {
@@ -53,61 +54,59 @@ export function HomeToolbar({ health, signedInUser }: HomeToolbarProps) {
   const Icon = online ? Wifi : WifiOff;
 
   return (
-    <div
-      data-testid="home-action-toolbar"
-      data-nav-docked={docked ? "true" : "false"}
-      className="fixed top-4 right-4 z-40 flex items-center gap-2 rounded-2xl border border-slate-200 bg-white/95 p-2 shadow-md backdrop-blur"
-    >
-      <div className="relative">
-        <button
-          type="button"
-          data-testid="home-status-button"
-          title={text}
-          aria-label={`${text}. Systemzustand anzeigen`}
-          aria-expanded={panelOpen}
-          onClick={() => setPanelOpen((open) => !open)}
-          className="flex min-h-11 items-center gap-2 rounded-xl px-3 hover:bg-slate-100"
-        >
-          <Icon aria-hidden="true" className={cn("size-5", online ? "text-emerald-600" : "text-amber-500")} />
-          {!docked && <span className="hidden text-sm font-medium text-slate-700 xl:inline">{text}</span>}
-        </button>
-        {panelOpen && <StatusPanel health={health} onClose={() => setPanelOpen(false)} />}
-      </div>
-      {signedInUser ? (
-        <div data-testid="account-login-badge" className="flex items-center gap-2">
-          <span className="flex min-h-11 items-center gap-2 rounded-xl bg-emerald-50 px-3 text-emerald-800">
-            <ShieldCheck aria-hidden="true" className="size-5" />
-            {!docked && <span className="text-sm font-semibold">{signedInUser.displayName} angemeldet</span>}
-          </span>
-          {mayOpenAdmin(signedInUser) && (
+    <FrameBarItem>
+      <div data-testid="home-action-toolbar" data-nav-docked={docked ? "true" : "false"} className={FRAME_PILL}>
+        <div className="relative">
+          <button
+            type="button"
+            data-testid="home-status-button"
+            title={text}
+            aria-label={`${text}. Systemzustand anzeigen`}
+            aria-expanded={panelOpen}
+            onClick={() => setPanelOpen((open) => !open)}
+            className="flex min-h-11 items-center gap-2 rounded-xl px-3 hover:bg-slate-100"
+          >
+            <Icon aria-hidden="true" className={cn("size-5", online ? "text-emerald-600" : "text-amber-500")} />
+            {!docked && <span className="hidden text-sm font-medium text-slate-700 xl:inline">{text}</span>}
+          </button>
+          {panelOpen && <StatusPanel health={health} onClose={() => setPanelOpen(false)} />}
+        </div>
+        {signedInUser ? (
+          <div data-testid="account-login-badge" className="flex items-center gap-2">
+            <span className="flex min-h-11 items-center gap-2 rounded-xl bg-emerald-50 px-3 text-emerald-800">
+              <ShieldCheck aria-hidden="true" className="size-5" />
+              {!docked && <span className="text-sm font-semibold">{signedInUser.displayName} angemeldet</span>}
+            </span>
+            {mayOpenAdmin(signedInUser) && (
+              <Button
+                variant="secondary"
+                data-testid="account-admin-button"
+                title="Adminbereich"
+                aria-label="Adminbereich öffnen"
+                onClick={() => navigate("/parents")}
+                className="min-h-11 px-3"
+              >
+                <UserCog aria-hidden="true" className="size-5" />
+              </Button>
+            )}
             <Button
               variant="secondary"
-              data-testid="account-admin-button"
-              title="Adminbereich"
-              aria-label="Adminbereich öffnen"
-              onClick={() => navigate("/parents")}
+              data-testid="parent-logout-button"
+              title="Abmelden"
+              aria-label="Abmelden"
+              onClick={() => auth.logoutParentAuth()}
               className="min-h-11 px-3"
             >
-              <UserCog aria-hidden="true" className="size-5" />
+              <LogOut aria-hidden="true" className="size-5" />
             </Button>
-          )}
-          <Button
-            variant="secondary"
-            data-testid="parent-logout-button"
-            title="Abmelden"
-            aria-label="Abmelden"
-            onClick={() => auth.logoutParentAuth()}
-            className="min-h-11 px-3"
-          >
-            <LogOut aria-hidden="true" className="size-5" />
+          </div>
+        ) : (
+          <Button data-testid="login-button" title="Anmelden" onClick={() => void auth.requestParentAuth()} className="min-h-11 px-4">
+            <LogIn aria-hidden="true" className="size-5" />
+            {!docked && "Anmelden"}
           </Button>
-        </div>
-      ) : (
-        <Button data-testid="login-button" title="Anmelden" onClick={() => void auth.requestParentAuth()} className="min-h-11 px-4">
-          <LogIn aria-hidden="true" className="size-5" />
-          {!docked && "Anmelden"}
-        </Button>
-      )}
-    </div>
+        )}
+      </div>
+    </FrameBarItem>
   );
 }

@@ -34,7 +34,7 @@ export function SetupForm({ connectivity }: { connectivity: string }) {
 
   const field = "rounded-xl border border-slate-300 px-4 py-3 text-lg font-normal";
   return (
-    <main className="flex min-h-screen items-start justify-center p-6 sm:items-center">
+    <main className="flex min-h-full items-start justify-center p-6 sm:items-center">
       <Card className="w-full max-w-lg">
         <form onSubmit={submit} className="flex flex-col gap-4">
           <div>

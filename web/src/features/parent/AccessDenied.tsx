@@ -17,7 +17,7 @@ const ACTION = "inline-flex min-h-14 items-center justify-center rounded-xl px-5
 export function AccessDenied({ offerLogin = true, onSignIn }: AccessDeniedProps) {
   const location = useLocation();
   return (
-    <main className="flex min-h-screen items-center justify-center p-6">
+    <main className="flex min-h-full items-center justify-center p-6">
       <Card className="flex max-w-lg flex-col items-center gap-4 text-center">
         <span className="flex size-16 items-center justify-center rounded-2xl bg-amber-100 text-amber-700">
           <ShieldAlert aria-hidden="true" className="size-8" />

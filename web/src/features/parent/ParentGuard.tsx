@@ -18,7 +18,7 @@ export type GuardDecision = "admitted" | "loading" | "denied";
 
 export function PermissionsLoading() {
   return (
-    <main className="flex min-h-screen items-center justify-center p-6" aria-busy="true">
+    <main className="flex min-h-full items-center justify-center p-6" aria-busy="true">
       <p data-testid="parent-permissions-loading" className="text-slate-600">
         Berechtigungen werden geladen …
       </p>

@@ -67,8 +67,7 @@ export function PresentationEditor({ displayName, value, onChange, showPresentat
   if (accessCredentials) items.push({ id: "access", title: "Zugangsdaten", content: accessCredentials });
   return (
     <section aria-label="Darstellung">
-      {/* An opened item scrolls to the top, where it must clear the account badge. */}
-      <Accordion items={items} itemClassName="scroll-mt-28" />
+      <Accordion items={items} itemClassName="scroll-mt-4" />
     </section>
   );
 }

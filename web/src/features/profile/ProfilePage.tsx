@@ -9,6 +9,7 @@ import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { cn } from "../../ui/cn";
+import { DEFAULT_PAGE_BACKGROUND, usePageBackground } from "../../ui/PageFrame";
 import { AvatarView } from "../avatar/AvatarView";
 import { DashboardGrid } from "../dashboard/DashboardGrid";
 import { DashboardSkeleton } from "../dashboard/DashboardSkeleton";
@@ -47,7 +48,8 @@ export function ProfilePage() {
     sessionUserId,
     has: (key) => permissions.hasPermission(key),
   });
-  const background = user?.backgroundColor ?? "#f8fafc";
+  const background = user?.backgroundColor ?? DEFAULT_PAGE_BACKGROUND;
+  usePageBackground(background);
   const dark = isDarkBackground(user?.backgroundColor);
   const accent = user?.color ?? "#0f172a";
   const hasTimetable = (timetables.data ?? []).some((summary) => summary.timetable.active);
@@ -56,12 +58,10 @@ export function ProfilePage() {
     <main
       data-testid="profile-page"
       data-dark={dark ? "true" : "false"}
-      className={cn("min-h-screen", dark ? "text-slate-50" : "text-slate-900")}
-      style={{ backgroundColor: background }}
+      className={cn("min-h-full", dark ? "text-slate-50" : "text-slate-900")}
     >
-      <div className="mx-auto flex max-w-7xl flex-col gap-6 px-4 pt-24 pb-10 sm:px-6 xl:pt-6">
-        {/* Below the floating sign-in badge on narrow screens, beside it on wide ones. */}
-        <div className="flex flex-wrap items-center gap-3 xl:pr-[34rem]">
+      <div className="mx-auto flex max-w-7xl flex-col gap-6 px-4 pt-4 pb-10 sm:px-6">
+        <div className="flex flex-wrap items-center gap-3">
           <Button variant="secondary" data-testid="parent-back-button" onClick={goHome}>
             <ArrowLeft aria-hidden="true" className="size-5" />
             Zurück zur Familie

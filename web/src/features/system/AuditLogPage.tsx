@@ -48,7 +48,7 @@ export function AuditLogPage() {
   });
   const shown = searchAudit(audit.records, search);
   return (
-    <main className="mx-auto flex max-w-6xl flex-col gap-6 px-6 pt-24 pb-6">
+    <main className="mx-auto flex max-w-6xl flex-col gap-6 px-6 pt-4 pb-6">
       <header className="flex flex-col gap-1">
         <BackLink to="/parents" />
         <p className="text-sm font-semibold tracking-wide text-slate-500 uppercase">Audit Log</p>

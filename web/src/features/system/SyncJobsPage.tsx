@@ -58,7 +58,7 @@ export function SyncJobsPage() {
   const list = jobs.data ?? [];
   const change = (patch: Partial<SyncFilter>) => setFilter((current) => ({ ...current, ...patch }));
   return (
-    <main className="mx-auto flex max-w-6xl flex-col gap-6 px-6 pt-24 pb-6">
+    <main className="mx-auto flex max-w-6xl flex-col gap-6 px-6 pt-4 pb-6">
       <header className="flex flex-wrap items-end justify-between gap-4">
         <div className="flex flex-col gap-1">
           <BackLink to="/parent/settings/system" testId="parent-back-button" />

@@ -25,7 +25,7 @@ export function SystemPage() {
   const insideShell = shellBridge() !== null;
   const reloadDiagnostics = () => void diagnostics.refetch();
   return (
-    <main className="mx-auto flex max-w-6xl flex-col gap-6 px-6 pt-24 pb-6">
+    <main className="mx-auto flex max-w-6xl flex-col gap-6 px-6 pt-4 pb-6">
       <header className="flex flex-col gap-2">
         <BackLink to="/parents" />
         <h1 className="text-3xl font-bold">System</h1>

@@ -70,7 +70,7 @@ export function PersonTimetableEditPage() {
   };
 
   return (
-    <main className="mx-auto flex min-h-screen max-w-6xl flex-col gap-6 px-6 pt-24 pb-10">
+    <main className="mx-auto flex min-h-full max-w-6xl flex-col gap-6 px-6 pt-4 pb-10">
       <Link to={`/profile/${encodeURIComponent(personId)}/timetable`} className="font-semibold text-slate-700">
         Zurück
       </Link>

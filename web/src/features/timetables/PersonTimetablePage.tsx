@@ -17,7 +17,7 @@ export function PersonTimetablePage() {
   const entries = timetable.data?.entries ?? [];
   const person = encodeURIComponent(personId);
   return (
-    <main className="mx-auto flex min-h-screen max-w-6xl flex-col gap-6 px-6 pt-24 pb-10">
+    <main className="mx-auto flex min-h-full max-w-6xl flex-col gap-6 px-6 pt-4 pb-10">
       <div className="flex flex-wrap items-center justify-between gap-3">
         <Link to={`/profile/${person}`} className="font-semibold text-slate-700">
           Zurück

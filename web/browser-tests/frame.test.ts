@@ -1,0 +1,120 @@
+// The frame leaves every page its room: nothing a test can address lies
+// under the account badge (or the home toolbar that carries it), on any
+// route, at the kiosk's two window sizes, before and after a little scrolling.
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
+import { scrollPageBy } from "./pageScroll";
+import { goInside, signInWithPin } from "./session";
+
+const ROUTES = [
+  "/",
+  "/profile/user-anna",
+  "/profile/user-ben/timetable",
+  "/profile/user-lena/timetable/edit",
+  "/calendar",
+  "/parents",
+  "/parents/audit",
+  "/parent/calendars",
+  "/parent/calendars/new",
+  "/parent/calendars/cal-familie",
+  "/parent/calendars/cal-familie/edit",
+  "/parent/calendars/cal-familie/view",
+  "/parent/calendars/cal-familie/settings",
+  "/parent/timetables",
+  "/parent/timetables/new",
+  "/parent/timetables/import",
+  "/parent/timetables/import/edit",
+  "/parent/timetables/tt-ben",
+  "/parents/people",
+  "/parents/people/new",
+  "/parents/people/user-ben/edit",
+  "/parents/integrations",
+  "/parents/integrations/webuntis/new",
+  "/parents/integrations/webuntis/int-webuntis/edit",
+  "/parent/profiles/user-ben/access",
+  "/parents/routines",
+  "/parents/routines/new",
+  "/parents/routines/rtpl-morgen/edit",
+  "/parents/tasks",
+  "/parents/tasks/new",
+  "/parents/tasks/task-zimmer/edit",
+  "/parent/settings/system",
+  "/parent/settings/system/sync",
+  "/parent/settings/hardware",
+  "/parent/settings/logs",
+  "/parent/settings/backup",
+];
+
+const BADGES = '[data-testid="account-login-badge"], [data-testid="home-action-toolbar"]';
+
+/** Waits until nothing is loading and the page stops adding elements, so that the check sees the page as drawn. */
+async function settled(page: Page) {
+  let last = "";
+  let steady = 0;
+  await expect
+    .poll(async () => {
+      const now = await page.evaluate(() =>
+        document.querySelector('[aria-busy="true"]')
+          ? "busy"
+          : `${document.querySelectorAll("[data-testid]").length}:${document.body.innerText.length}`,
+      );
+      steady = now !== "busy" && now === last ? steady + 1 : 0;
+      last = now;
+      return steady;
+    })
+    .toBeGreaterThanOrEqual(5);
+}
+
+/**
+ * Every element with a test id whose centre is on screen and inside all its
+ * clipping ancestors, yet hit-tests to the badge.
+ */
+function coveredByBadge(page: Page): Promise<string[]> {
+  return page.evaluate((badgeSelector) => {
+    const covered: string[] = [];
+    for (const element of document.querySelectorAll<HTMLElement>("[data-testid]")) {
+      // The badge itself, what holds it (the frame) and dialogs above everything do not count.
+      if (element.closest(badgeSelector) || element.querySelector(badgeSelector) || element.closest("[data-modal-card]")) continue;
+      const box = element.getBoundingClientRect();
+      if (box.width === 0 || box.height === 0) continue;
+      const x = box.left + box.width / 2;
+      const y = box.top + box.height / 2;
+      if (x < 0 || y < 0 || x >= innerWidth || y >= innerHeight) continue;
+      let clipped = false;
+      for (let parent = element.parentElement; parent && !clipped; parent = parent.parentElement) {
+        const style = getComputedStyle(parent);
+        if (style.overflowX === "visible" && style.overflowY === "visible") continue;
+        const clip = parent.getBoundingClientRect();
+        clipped = x < clip.left || x > clip.right || y < clip.top || y > clip.bottom;
+      }
+      if (clipped) continue;
+      if (document.elementFromPoint(x, y)?.closest(badgeSelector)) covered.push(element.dataset.testid ?? "");
+    }
+    return covered;
+  }, BADGES);
+}
+
+describe.each([
+  { width: 1280, height: 800 },
+  { width: 960, height: 640 },
+])("the frame at $width x $height", (viewport) => {
+  const browser = useBrowserPage({ ...KIOSK_CONTEXT, viewport });
+
+  it("keeps every addressed element of every route out from under the account badge, also after scrolling", async () => {
+    const { page } = browser;
+    await browser.open("/calendar");
+    await signInWithPin(page, "user-anna", "1234");
+    const found: string[] = [];
+    for (const route of ROUTES) {
+      await goInside(page, route);
+      await expect.poll(() => page.locator(BADGES).first().isVisible()).toBe(true);
+      await settled(page);
+      for (const scroll of [0, 40]) {
+        if (scroll) await scrollPageBy(page, scroll);
+        for (const id of await coveredByBadge(page)) found.push(`${route} at ${scroll} px: ${id}`);
+      }
+    }
+    expect(found).toEqual([]);
+  });
+});
