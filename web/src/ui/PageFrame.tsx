@@ -2,7 +2,7 @@
 // account pieces (badge, sign-in button, home toolbar), and below it the one
 // area in which pages scroll. Nothing of a page can slide under the bar's
 // pieces, because a page never reaches above the bar's lower edge.
-import { createContext, useContext, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
+import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { useLocation } from "react-router";
 
@@ -22,6 +22,11 @@ const FrameContext = createContext<FrameValue | undefined>(undefined);
 export function PageFrame({ children }: { children: ReactNode }) {
   const [bar, setBar] = useState<HTMLElement | null>(null);
   const [scroller, setScroller] = useState<HTMLElement | null>(null);
+  const scrollerRef = useRef<HTMLElement | null>(null);
+  const holdScroller = useCallback((element: HTMLDivElement | null) => {
+    scrollerRef.current = element;
+    setScroller(element);
+  }, []);
   const [background, setBackground] = useState<string | null>(null);
   const { pathname } = useLocation();
   const shownPath = useRef(pathname);
@@ -30,11 +35,12 @@ export function PageFrame({ children }: { children: ReactNode }) {
   useLayoutEffect(() => {
     if (shownPath.current === pathname) return;
     shownPath.current = pathname;
-    if (scroller) {
-      scroller.scrollTop = 0;
-      scroller.scrollLeft = 0;
+    const area = scrollerRef.current;
+    if (area) {
+      area.scrollTop = 0;
+      area.scrollLeft = 0;
     }
-  }, [pathname, scroller]);
+  }, [pathname]);
 
   return (
     <FrameContext.Provider value={{ bar, scroller, setBackground }}>
@@ -48,7 +54,7 @@ export function PageFrame({ children }: { children: ReactNode }) {
           data-testid="page-frame-bar"
           className="relative z-40 flex h-[4.5rem] shrink-0 items-center justify-end gap-2 px-4"
         />
-        <div ref={setScroller} data-testid="page-scroller" className="min-h-0 flex-1 overflow-y-auto overscroll-none">
+        <div ref={holdScroller} data-testid="page-scroller" className="min-h-0 flex-1 overflow-y-auto overscroll-none">
           {children}
         </div>
       </div>
