@@ -101,7 +101,15 @@ describe("the German sentence for a failure", () => {
     ["a timed-out request", new DOMException("signal timed out", "TimeoutError"), TIMEOUT_TEXT],
     ["a gateway time-out of a plain request", plainStatusError(504), UNREACHABLE_TEXT],
     ["a gateway time-out without a record", decodeApiError(504, "<html>Gateway Timeout</html>"), UNREACHABLE_TEXT],
+    [
+      "a service behind the core failing: the core itself answered",
+      reply(502, { code: "UPSTREAM", message: "Dienst nicht erreichbar" }),
+      "Der Core konnte die Anfrage nicht bearbeiten. Bitte später erneut versuchen.",
+    ],
     ["the core failing inside", reply(500, { code: "INTERNAL_ERROR", message: "The core failed to answer the request" }), "Der Core konnte die Anfrage nicht bearbeiten. Bitte später erneut versuchen."],
+
+    // The browser's own refusals
+    ["a passkey ceremony the user aborted", new DOMException("The operation either timed out or was not allowed.", "NotAllowedError"), "Passkey wurde abgebrochen oder nicht bestätigt."],
 
     // Replies that are not what the contract promises
     ["a hand-checked reply of the wrong shape", new Error("TOVENA_BACKUPS_INVALID"), BAD_REPLY_TEXT],

@@ -71,6 +71,12 @@ export const CODE_TEXTS: Readonly<Record<string, string>> = {
   BACKUP_UNREADABLE: "Das Backup kann nicht gelesen werden.",
 };
 
+/** German texts for the browser's own failures, by the error's name (passkey ceremonies raise these). */
+export const NAME_TEXTS: Readonly<Record<string, string>> = {
+  NotAllowedError: "Passkey wurde abgebrochen oder nicht bestätigt.",
+  InvalidStateError: "Dieser Passkey ist auf diesem Gerät bereits eingerichtet.",
+};
+
 /** The sentence for a core that could not be reached at all. */
 export const UNREACHABLE_TEXT = "Der Core ist nicht erreichbar. Bitte später erneut versuchen.";
 /** The sentence for a request that was given up while waiting. */
@@ -301,7 +307,6 @@ function statusText(status: number): string | null {
   if (status === 400 || status === 422) return INVALID_INPUT_TEXT;
   if (status === 409) return "Die Änderung passt nicht zum aktuellen Stand. Bitte neu laden und erneut versuchen.";
   if (status === 429) return "Zu viele Anfragen. Bitte später erneut versuchen.";
-  if (status === 502 || status === 503 || status === 504) return UNREACHABLE_TEXT;
   if (status >= 500) return CODE_TEXTS.INTERNAL_ERROR;
   return null;
 }
@@ -322,6 +327,7 @@ function apiErrorText(error: TovenaApiError, options: ErrorTextOptions): string 
 export function errorText(error: unknown, options: ErrorTextOptions = {}): string {
   if (error instanceof TovenaApiError) return apiErrorText(error, options);
   if (isGivenUp(error)) return TIMEOUT_TEXT;
+  if ((error instanceof Error || error instanceof DOMException) && Object.hasOwn(NAME_TEXTS, error.name)) return NAME_TEXTS[error.name];
   if (isCheckerError(error)) {
     if (isReplyCheck(error)) return BAD_REPLY_TEXT;
     const first = error.issues[0];
@@ -333,11 +339,14 @@ export function errorText(error: unknown, options: ErrorTextOptions = {}): strin
     if (/^TOVENA_\w+_INVALID$/.test(error.message) || error.name === "SyntaxError") return BAD_REPLY_TEXT;
     const known = knownCodeText(error.message, null, [options.texts, CODE_TEXTS]);
     if (known) return known;
+    // The plain errors of the health check and the CSV export carry no record at all.
     const status = /^TOVENA_API_(\d{3})$/.exec(error.message);
     if (status) return statusText(Number(status[1])) ?? FAILED_TEXT;
     return error.message || options.fallback || FAILED_TEXT;
   }
+  // A thrown value that is not an error: its text.
   if (typeof error === "string" && error !== "") return knownCodeText(error, null, [options.texts, CODE_TEXTS]) ?? error;
+  if (typeof error === "number" || typeof error === "boolean") return String(error);
   return options.fallback ?? FAILED_TEXT;
 }
 

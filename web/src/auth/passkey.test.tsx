@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { TovenaApiError } from "../api/errors";
 import { useSessionStore } from "../session/sessionStore";
 import { installFakeCore, renderSignInShell, requestSignIn, resetShell } from "../testing/shell";
 import { PASSKEY_SUCCESS_PAUSE_MS } from "./usePasskeyCeremony";
@@ -144,6 +145,7 @@ describe("passkey sign-in", () => {
   it.each([
     ["the browser's refusal", new DOMException("The operation either timed out or was not allowed.", "NotAllowedError"), "Passkey wurde abgebrochen oder nicht bestätigt."],
     ["the core's error", new Error("Passkey not recognised"), "Passkey not recognised"],
+    ["a passkey the core does not know", new TovenaApiError("Passkey not found", 404, "NOT_FOUND"), "Dieser Passkey ist hier nicht bekannt."],
     ["a failure without a message", "boom", "Passkey-Anmeldung fehlgeschlagen."],
   ])("shows %s in the status line", async (_case, reason, message) => {
     await openDialog();

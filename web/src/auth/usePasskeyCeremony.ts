@@ -3,6 +3,7 @@
 // so a late answer of a superseded or abandoned ceremony changes nothing.
 import { startAuthentication, type PublicKeyCredentialRequestOptionsJSON } from "@simplewebauthn/browser";
 import { useCallback, useEffect, useRef, useState } from "react";
+import { errorText } from "../api/errorText";
 import type { PreferredAuthenticatorType } from "../contract";
 import { currentCoreClient } from "../runtime/runtimeValues";
 import { useSessionStore } from "../session/sessionStore";
@@ -19,12 +20,12 @@ export interface PasskeyState {
 
 const IDLE: PasskeyState = { status: "idle", message: "" };
 
+// A passkey the core does not know is this kiosk's refusal, not a missing record.
+const SIGN_IN_TEXTS = { NOT_FOUND: "Dieser Passkey ist hier nicht bekannt." };
+
 function failureMessage(error: unknown): string {
-  if (error instanceof Error || error instanceof DOMException) {
-    if (error.name === "NotAllowedError") return "Passkey wurde abgebrochen oder nicht bestätigt.";
-    if (error.message) return error.message;
-  }
-  return "Passkey-Anmeldung fehlgeschlagen.";
+  const fallback = "Passkey-Anmeldung fehlgeschlagen.";
+  return error instanceof Error || error instanceof DOMException ? errorText(error, { texts: SIGN_IN_TEXTS, fallback }) : fallback;
 }
 
 export interface PasskeyCeremony {

@@ -54,6 +54,8 @@ function ThresholdForm({ identity, busy, onSave }: { identity: FaceIdentity; bus
 
 export interface FaceCardProps {
   identities: readonly FaceIdentity[];
+  /** Why the faces could not be read; the status rows would tell a refusal as "Nicht eingerichtet". */
+  loadError: string | null;
   enrollOpen: boolean;
   starting: boolean;
   removing: boolean;
@@ -63,7 +65,7 @@ export interface FaceCardProps {
   onThreshold(identityId: string, value: number): void;
 }
 
-export function FaceCard({ identities, enrollOpen, starting, removing, savingThreshold, onEnroll, onRemove, onThreshold }: FaceCardProps) {
+export function FaceCard({ identities, loadError, enrollOpen, starting, removing, savingThreshold, onEnroll, onRemove, onThreshold }: FaceCardProps) {
   const summary = faceSummary(identities);
   return (
     <Card className="flex flex-col gap-4">
@@ -71,13 +73,19 @@ export function FaceCard({ identities, enrollOpen, starting, removing, savingThr
         <Camera aria-hidden="true" className="size-6" />
         Gesicht
       </h2>
-      <dl data-testid="face-status-panel">
-        <StatusRow label="Status" value={summary.configured ? "Eingerichtet" : "Nicht eingerichtet"} testId="face-status" />
-        <StatusRow label="Gesichter" value={summary.count} testId="face-count" />
-        <StatusRow label="Templates" value={summary.templates} testId="face-templates" />
-        <StatusRow label="Threshold" value={summary.threshold} testId="face-threshold" />
-        <StatusRow label="Modell" value={summary.model} testId="face-model" />
-      </dl>
+      {loadError !== null ? (
+        <p role="alert" data-testid="face-load-error" className="font-semibold text-red-700">
+          Gesichtsdaten konnten nicht geladen werden. {loadError}
+        </p>
+      ) : (
+        <dl data-testid="face-status-panel">
+          <StatusRow label="Status" value={summary.configured ? "Eingerichtet" : "Nicht eingerichtet"} testId="face-status" />
+          <StatusRow label="Gesichter" value={summary.count} testId="face-count" />
+          <StatusRow label="Templates" value={summary.templates} testId="face-templates" />
+          <StatusRow label="Threshold" value={summary.threshold} testId="face-threshold" />
+          <StatusRow label="Modell" value={summary.model} testId="face-model" />
+        </dl>
+      )}
       {summary.first && (
         <ThresholdForm
           key={summary.first.id}

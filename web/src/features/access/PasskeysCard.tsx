@@ -6,6 +6,7 @@ import { useId, useState, type FormEvent } from "react";
 import type { Passkey } from "../../contract";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
+import { useShownError } from "../../ui/useFailure";
 import { usePasskeyActions, usePasskeys } from "./accessQueries";
 import { deviceText, passkeyDates, passkeyFailure, transportsText } from "./accessTexts";
 import { usePasskeyRegistration, type RegistrationWay } from "./usePasskeyRegistration";
@@ -116,6 +117,7 @@ function RegistrationForm({ busy, onRegister }: { busy: boolean; onRegister(way:
 
 export function PasskeysCard({ userId, isSelf }: { userId: string; isSelf: boolean }) {
   const passkeys = usePasskeys(userId, true);
+  const loadError = useShownError(passkeys.error);
   const actions = usePasskeyActions(userId);
   const registration = usePasskeyRegistration(userId);
   const [status, setStatus] = useState<string | null>(null);
@@ -155,7 +157,11 @@ export function PasskeysCard({ userId, isSelf }: { userId: string; isSelf: boole
           {status}
         </p>
       )}
-      {passkeys.isPending ? (
+      {passkeys.isError ? (
+        <p role="alert" data-testid="passkeys-load-error" className="font-semibold text-red-700">
+          Passkeys konnten nicht geladen werden. {loadError}
+        </p>
+      ) : passkeys.isPending ? (
         <p className="text-slate-500">Lädt.</p>
       ) : (passkeys.data ?? []).length === 0 ? (
         <p className="text-slate-500">Keine Passkeys.</p>

@@ -1,4 +1,5 @@
 // What the profile access page says about faces, enrolments and passkeys.
+import { errorText } from "../../api/errorText";
 import type { FaceIdentity, Passkey } from "../../contract";
 
 const REJECTION_HINTS: Record<string, string> = {
@@ -82,5 +83,6 @@ export function passkeyDates(passkey: Pick<Passkey, "createdAt" | "lastUsedAt">)
 
 /** The status line's text of a failed passkey action. */
 export function passkeyFailure(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : "Aktion fehlgeschlagen.";
+  const fallback = "Aktion fehlgeschlagen.";
+  return error instanceof Error || error instanceof DOMException ? errorText(error, { fallback }) : fallback;
 }

@@ -5,6 +5,7 @@ import type { Integration } from "../../contract";
 import { ParentPage } from "../parent/ParentPage";
 import { ParentPageHeader } from "../parent/ParentPageHeader";
 import { FormError } from "../../ui/FormError";
+import { useShownError } from "../../ui/useFailure";
 import { Button } from "../../ui/Button";
 import { ConfirmDialog } from "../../ui/ConfirmDialog";
 import { IntegrationRow } from "./IntegrationRow";
@@ -16,6 +17,7 @@ export function IntegrationListPage() {
   const navigate = useNavigate();
   const list = useIntegrations();
   const remove = useDeleteIntegration();
+  const removeError = useShownError(remove.error);
   const [choosing, setChoosing] = useState(false);
   const [doomed, setDoomed] = useState<Integration | null>(null);
   const integrations = list.data ?? [];
@@ -38,7 +40,7 @@ export function IntegrationListPage() {
           </Button>
         }
       />
-      <FormError message={remove.error?.message} testId="integrations-delete-error" />
+      <FormError message={removeError} testId="integrations-delete-error" />
       {!list.isFetching && integrations.length === 0 ? (
         <p data-testid="integrations-empty" className="text-slate-500">
           Noch keine Verbindungen. Lege oben eine neue Verbindung an.

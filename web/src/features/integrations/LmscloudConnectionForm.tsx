@@ -41,6 +41,7 @@ export function LmscloudConnectionForm({ integrationId: idProp }: ConnectionForm
     integrationId,
     schema: LmscloudConfig,
     errorTexts: ERROR_TEXTS,
+    draft,
     clearSecrets: () => update({ password: "" }),
   });
   const complete =

@@ -1,6 +1,6 @@
 import { PcaKantineConfig } from "../../contract";
 import { Button } from "../../ui/Button";
-import { connectionErrorText, NAME_TAKEN } from "./connectionErrors";
+import { NAME_TAKEN } from "./connectionErrors";
 import { ConnectionFormFrame, Field, NameField, PasswordField } from "./ConnectionFormParts";
 import { useResolvePcaKantineClientId } from "./integrationQueries";
 import type { ConnectionFormProps } from "./integrationRegistry";
@@ -57,6 +57,7 @@ export function PcaKantineConnectionForm({ integrationId: idProp }: ConnectionFo
     integrationId,
     schema: PcaKantineConfig,
     errorTexts: ERROR_TEXTS,
+    draft,
     clearSecrets: () => update({ password: "" }),
   });
   const lookup = useResolvePcaKantineClientId();
@@ -70,9 +71,9 @@ export function PcaKantineConnectionForm({ integrationId: idProp }: ConnectionFo
     lookup.mutate(draft.schoolNumber, {
       onSuccess: (answer) => {
         update({ clientId: String(answer.clientId), portalUrl: portalAfterLookup(draft.portalUrl, answer.clientDomain) });
-        save.setError(null);
+        save.clearError();
       },
-      onError: (error) => save.setError(connectionErrorText(error, ERROR_TEXTS)),
+      onError: save.fail,
     });
 
   return (

@@ -49,6 +49,7 @@ export function WebuntisConnectionForm({ integrationId: idProp }: ConnectionForm
     integrationId,
     schema: WebuntisConfig,
     errorTexts: ERROR_TEXTS,
+    draft,
     clearSecrets: () => update({ password: "", mobileKey: "" }),
   });
   const keyTyped = draft.mobileKey !== "";

@@ -44,7 +44,7 @@ describe("a new library connection", () => {
     type("integration-login-input", "123");
     type("integration-password-input", "geheim");
     fireEvent.click(screen.getByTestId("integration-save-test-button"));
-    await waitFor(() => expect(screen.getByTestId("integration-form-error").textContent).toBe("Dienst nicht erreichbar"), SLOW);
+    await waitFor(() => expect(screen.getByTestId("integration-form-error").textContent).toBe("Der Core konnte die Anfrage nicht bearbeiten. Bitte später erneut versuchen."), SLOW);
     expect(screen.getByTestId("where").textContent).toBe("/parents/integrations/lmscloud/new");
     expect(screen.getByTestId("integration-password-input")).toHaveProperty("value", "geheim");
 
@@ -58,7 +58,7 @@ describe("a new library connection", () => {
 });
 
 describe("WebUntis input check", () => {
-  it("shows the first issue's message for a mobile key that is too short, and sends nothing", async () => {
+  it("names a mobile key that is too short in German, sends nothing, and drops the message once the key changes", async () => {
     const core = installFakeCore((request) =>
       pathOf(request.url) === "/integrations" ? { body: { data: [], meta: { count: 0 } } } : undefined,
     );
@@ -71,8 +71,10 @@ describe("WebUntis input check", () => {
     type("integration-mobile-key-input", "12345");
     fireEvent.click(screen.getByTestId("integration-save-test-button"));
     const error = await screen.findByTestId("integration-form-error", {}, SLOW);
-    expect(error.textContent).toMatch(/^Too small: expected string to have >=8 characters$/);
+    expect(error.textContent).toBe("„Mobile-Schlüssel“ muss mindestens 8 Zeichen lang sein.");
     expect(core.requests.filter((request) => request.method !== "GET")).toEqual([]);
+    type("integration-mobile-key-input", "123456");
+    expect(screen.queryByTestId("integration-form-error")).toBeNull();
   });
 });
 

@@ -1,8 +1,7 @@
 import { describe, expect, it } from "vitest";
-import * as z from "zod";
 import { PcaKantineConfig, WebuntisConfig, type Integration } from "../../contract";
 import { TovenaApiError } from "../../api/errors";
-import { connectionErrorText, inputCheckError } from "./connectionErrors";
+import { connectionErrorText } from "./connectionErrors";
 import { registryEntryForPath, registryEntryOf } from "./integrationRegistry";
 import { deletionMessage, detailLine, fetchLine, lmscloudOutcome, pcaKantineOutcome, statusLabel, webuntisOutcome } from "./integrationText";
 import { lmscloudInput } from "./LmscloudConnectionForm";
@@ -125,13 +124,13 @@ describe("error texts", () => {
     expect(connectionErrorText(error, texts)).toBe(text);
   });
 
-  it("a failed input check is its first issue's message, mapped where it names a code", () => {
-    const key = WebuntisConfig.safeParse({ name: "", schoolUrl: "x", school: "", username: "", mobileKey: "12345" });
-    const first = inputCheckError(key.error as z.ZodError).message;
-    expect(first).not.toContain("[");
-    expect(first).toBe((key.error as z.ZodError).issues[0].message);
+  it("a failed input check names its first refused field in German, mapped where it names a code", () => {
+    const blank = WebuntisConfig.safeParse({ name: "", schoolUrl: "x", school: "", username: "", mobileKey: "12345" });
+    expect(connectionErrorText(blank.error, texts)).toBe("Bitte „Name der Verbindung“ ausfüllen.");
+    const key = WebuntisConfig.safeParse({ name: "Schule", schoolUrl: "schule.example", school: "s", username: "u", mobileKey: "12345" });
+    expect(connectionErrorText(key.error, texts)).toBe("„Mobile-Schlüssel“ muss mindestens 8 Zeichen lang sein.");
     const pca = PcaKantineConfig.safeParse({ name: "M", schoolNumber: " ", portalUrl: "", username: "u" });
-    expect(connectionErrorText(inputCheckError(pca.error as z.ZodError), texts)).toBe("Schul-Nr. oder Portal-URL wird benötigt.");
+    expect(connectionErrorText(pca.error, texts)).toBe("Schul-Nr. oder Portal-URL wird benötigt.");
   });
 });
 

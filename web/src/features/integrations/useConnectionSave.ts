@@ -5,13 +5,14 @@
 // by an earlier run whose test then failed is changed, not created again.
 import { useQueryClient } from "@tanstack/react-query";
 import { useRef, useState } from "react";
+import { useFailure } from "../../ui/useFailure";
 import { useLocation, useNavigate } from "react-router";
 import type * as z from "zod";
 import { queryKeys } from "../../api/queryKeys";
 import { IntegrationTestResult, type Integration, type IntegrationType } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
 import { currentCoreClient } from "../../runtime/runtimeValues";
-import { connectionErrorText, inputCheckError } from "./connectionErrors";
+import { CONNECTION_FIELDS } from "./connectionErrors";
 import { refreshAfterConnectionChange, sessionToken } from "./integrationQueries";
 import { editPath, registryEntryOf } from "./integrationRegistry";
 
@@ -20,6 +21,8 @@ export interface ConnectionSaveOptions {
   integrationId: string | undefined;
   schema: z.ZodType;
   errorTexts: Readonly<Record<string, string>>;
+  /** The form's draft: its failure is hidden again once the draft changes. */
+  draft: unknown;
   /** Empties the password and key fields after a successful run. */
   clearSecrets(): void;
 }
@@ -36,7 +39,7 @@ export function useConnectionSave(options: ConnectionSaveOptions) {
   const navigate = useNavigate();
   const location = useLocation();
   const [result, setResult] = useState<IntegrationTestResult | null>(() => handedOverResult(location.state));
-  const [error, setError] = useState<string | null>(null);
+  const failure = useFailure(options.draft, { texts: options.errorTexts, fields: CONNECTION_FIELDS, fallback: "Speichern fehlgeschlagen." });
   const [running, setRunning] = useState(false);
   const runningRef = useRef(false);
   const createdId = useRef<string | null>(null);
@@ -47,7 +50,8 @@ export function useConnectionSave(options: ConnectionSaveOptions) {
     setRunning(true);
     try {
       const checked = options.schema.safeParse(config);
-      if (!checked.success) throw inputCheckError(checked.error);
+      // Nothing is sent that the contract refuses; the refused field is named in German.
+      if (!checked.success) throw checked.error;
       const input = checked.data as Record<string, unknown> & { name: string };
       const client = currentCoreClient();
       const existingId = options.integrationId ?? createdId.current;
@@ -69,19 +73,19 @@ export function useConnectionSave(options: ConnectionSaveOptions) {
         void refreshAfterConnectionChange(queryClient);
       }
       setResult(tested);
-      setError(null);
+      failure.clear();
       options.clearSecrets();
       if (isNew) {
         navigate(editPath(registryEntryOf(options.type), saved.id), { replace: true, state: { integrationTestResult: tested } });
       }
-    } catch (failure) {
+    } catch (error) {
       setResult(null);
-      setError(connectionErrorText(failure, options.errorTexts));
+      failure.fail(error);
     } finally {
       runningRef.current = false;
       setRunning(false);
     }
   }
 
-  return { result, error, setError, running, saveAndTest };
+  return { result, error: failure.text, fail: failure.fail, clearError: failure.clear, running, saveAndTest };
 }

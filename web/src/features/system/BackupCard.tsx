@@ -1,10 +1,16 @@
+import { useShownError } from "../../ui/useFailure";
 import { formatLocalDateTime } from "./format";
 import { useBackups, type SystemActions } from "./systemQueries";
-import { SmallButton, SystemCard } from "./SystemCard";
+import { ErrorLine, SmallButton, SystemCard } from "./SystemCard";
 
 export function BackupCard({ token, createBackup, restore }: { token: string | null; createBackup: SystemActions["createBackup"]; restore: SystemActions["restore"] }) {
   const backups = useBackups(token, true);
   const list = backups.data ?? [];
+  const loadError = useShownError(backups.error);
+  // A backup that cannot be made or restored must not look as if it worked.
+  const actionError = useShownError(
+    [createBackup.error, restore.error].find((error) => error != null),
+  );
   return (
     <SystemCard
       title="Backup"
@@ -15,9 +21,14 @@ export function BackupCard({ token, createBackup, restore }: { token: string | n
         </SmallButton>
       }
     >
-      {list.length === 0 ? (
+      {list.length > 0 ? null : backups.isError ? (
+        <ErrorLine testId="system-backups-error">Backups konnten nicht geladen werden. {loadError}</ErrorLine>
+      ) : backups.isSuccess ? (
         <p className="text-sm text-slate-500">Keine Backups vorhanden.</p>
       ) : (
+        <p className="text-sm text-slate-500">Backups werden geladen.</p>
+      )}
+      {list.length > 0 && (
         <ul className="flex flex-col divide-y divide-slate-100">
           {list.map((backup, index) => (
             <li key={backup.filePath ?? index} className="flex flex-wrap items-center justify-between gap-2 py-2 text-sm">
@@ -35,6 +46,7 @@ export function BackupCard({ token, createBackup, restore }: { token: string | n
           ))}
         </ul>
       )}
+      {actionError && <ErrorLine testId="system-backup-action-error">{actionError}</ErrorLine>}
     </SystemCard>
   );
 }

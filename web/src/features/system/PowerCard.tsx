@@ -1,8 +1,7 @@
 import { useState } from "react";
 import { Button } from "../../ui/Button";
-import { errorText } from "./format";
+import { useFailure, useShownError } from "../../ui/useFailure";
 import { ShutdownDialog } from "./ShutdownDialog";
-import { shutdownErrorText } from "./shutdownError";
 import type { SystemActions } from "./systemQueries";
 import { ErrorLine, SystemCard } from "./SystemCard";
 
@@ -16,9 +15,14 @@ export interface PowerCardProps {
 export function PowerCard({ mayRestart, mayShutdown, restart, shutdown }: PowerCardProps) {
   const [dialogOpen, setDialogOpen] = useState(false);
   const [pin, setPin] = useState("");
+  // The dialog covers the card, so its failure is told inside it too, until the PIN is typed again.
+  const dialogFailure = useFailure(pin);
+  const restartError = useShownError(restart.error);
+  const shutdownError = useShownError(shutdown.error);
   const closeDialog = () => {
     setDialogOpen(false);
     setPin("");
+    dialogFailure.clear();
   };
   // The buttons keep their "eingeleitet" text until the page is reloaded; a failed request may be tried again.
   const restarted = restart.isSuccess;
@@ -55,15 +59,16 @@ export function PowerCard({ mayRestart, mayShutdown, restart, shutdown }: PowerC
           </Button>
         )}
       </div>
-      {restart.isError && <ErrorLine>{errorText(restart.error)}</ErrorLine>}
-      {shutdown.isError && <ErrorLine testId="runtime-shutdown-error">{shutdownErrorText(errorText(shutdown.error))}</ErrorLine>}
+      {restartError && <ErrorLine>{restartError}</ErrorLine>}
+      {shutdownError && <ErrorLine testId="runtime-shutdown-error">{shutdownError}</ErrorLine>}
       {dialogOpen && (
         <ShutdownDialog
           pin={pin}
           onPinChange={setPin}
           pending={shutdown.isPending}
+          error={dialogFailure.text}
           onCancel={closeDialog}
-          onConfirm={() => shutdown.mutate(pin, { onSuccess: closeDialog })}
+          onConfirm={() => shutdown.mutate(pin, { onSuccess: closeDialog, onError: dialogFailure.fail })}
         />
       )}
     </SystemCard>

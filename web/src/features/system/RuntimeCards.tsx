@@ -1,5 +1,5 @@
 import { openUrl } from "../../runtime";
-import { errorText } from "./format";
+import { useShownError } from "../../ui/useFailure";
 import { componentText, RUNTIME_COMPONENTS, visualCppText, type RuntimeView } from "./shellReplies";
 import { useRuntimeDiagnostics, useWindowsPrerequisites } from "./systemQueries";
 import { ErrorLine, InfoRows, SmallButton, SystemCard } from "./SystemCard";
@@ -8,6 +8,7 @@ const COMPONENT_LABELS = { core: "Core", agent: "Agent", vision: "Vision", ui: "
 
 export function RuntimeCard({ token, insideShell }: { token: string | null; insideShell: boolean }) {
   const query = useRuntimeDiagnostics(token);
+  const error = useShownError(query.error);
   const view: RuntimeView | undefined = query.data;
   return (
     <SystemCard
@@ -25,13 +26,14 @@ export function RuntimeCard({ token, insideShell }: { token: string | null; insi
           ...RUNTIME_COMPONENTS.map((name) => [COMPONENT_LABELS[name], componentText(view?.components[name] ?? null)] as const),
         ]}
       />
-      {query.isError && <ErrorLine>{errorText(query.error)}</ErrorLine>}
+      {error && <ErrorLine>{error}</ErrorLine>}
     </SystemCard>
   );
 }
 
 export function WindowsRuntimeCard({ insideShell }: { insideShell: boolean }) {
   const query = useWindowsPrerequisites();
+  const error = useShownError(query.error);
   const view = query.data;
   const missing = view?.required === true && view.installed === false;
   const downloadUrl = view?.downloadUrl && /^https?:\/\//i.test(view.downloadUrl) ? view.downloadUrl : null;
@@ -61,7 +63,7 @@ export function WindowsRuntimeCard({ insideShell }: { insideShell: boolean }) {
           Microsoft Runtime installieren
         </button>
       )}
-      {query.isError && <ErrorLine>{errorText(query.error)}</ErrorLine>}
+      {error && <ErrorLine>{error}</ErrorLine>}
     </SystemCard>
   );
 }

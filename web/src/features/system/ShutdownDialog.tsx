@@ -1,4 +1,5 @@
 import { Button } from "../../ui/Button";
+import { FormError } from "../../ui/FormError";
 import { Modal } from "../../ui/Modal";
 
 const MIN_PIN_LENGTH = 4;
@@ -7,11 +8,13 @@ export interface ShutdownDialogProps {
   pin: string;
   onPinChange(pin: string): void;
   pending: boolean;
+  /** The failed attempt's sentence, shown where the parent is looking. */
+  error?: string | null;
   onCancel(): void;
   onConfirm(): void;
 }
 
-export function ShutdownDialog({ pin, onPinChange, pending, onCancel, onConfirm }: ShutdownDialogProps) {
+export function ShutdownDialog({ pin, onPinChange, pending, error, onCancel, onConfirm }: ShutdownDialogProps) {
   return (
     <Modal labelledBy="shutdown-dialog-title" onDismiss={pending ? undefined : onCancel} testId="runtime-shutdown-dialog">
       <form
@@ -39,6 +42,7 @@ export function ShutdownDialog({ pin, onPinChange, pending, onCancel, onConfirm 
             className="rounded-xl border border-slate-300 px-4 py-3 text-lg font-normal"
           />
         </label>
+        <FormError message={error} testId="runtime-shutdown-dialog-error" />
         <div className="flex justify-end gap-3">
           <Button variant="secondary" onClick={onCancel}>
             Abbrechen

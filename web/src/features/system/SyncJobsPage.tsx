@@ -9,7 +9,8 @@ import { useSessionStore } from "../../session/sessionStore";
 import { Card } from "../../ui/Card";
 import { cn } from "../../ui/cn";
 import { BackLink } from "./BackLink";
-import { errorText, shortDateTime, shortError } from "./format";
+import { useShownError } from "../../ui/useFailure";
+import { shortDateTime, shortError } from "./format";
 import {
   clampLimit,
   DEFAULT_SYNC_LIMIT,
@@ -55,6 +56,8 @@ export function SyncJobsPage() {
   const [expanded, setExpanded] = useState<string | null>(null);
   const jobs = useSyncJobs(filter, token);
   const retry = useRetryFailed(token);
+  const loadError = useShownError(jobs.error);
+  const retryError = useShownError(retry.error);
   const list = jobs.data ?? [];
   const change = (patch: Partial<SyncFilter>) => setFilter((current) => ({ ...current, ...patch }));
   return (
@@ -149,8 +152,8 @@ export function SyncJobsPage() {
           Keine Sync-Jobs gefunden.
         </p>
       )}
-      {jobs.isError && <ErrorLine testId="sync-jobs-error">{errorText(jobs.error)}</ErrorLine>}
-      {retry.isError && <ErrorLine testId="sync-retry-error">{errorText(retry.error)}</ErrorLine>}
+      {loadError && <ErrorLine testId="sync-jobs-error">{loadError}</ErrorLine>}
+      {retryError && <ErrorLine testId="sync-retry-error">{retryError}</ErrorLine>}
     </main>
   );
 }

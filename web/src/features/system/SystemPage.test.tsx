@@ -31,7 +31,7 @@ describe("system page", () => {
     });
     const button = await screen.findByTestId("system-restart-button");
     fireEvent.click(button);
-    await screen.findByText("Kein Supervisor");
+    await screen.findByText("Die Anwendung läuft nicht unter dem Supervisor.");
     expect(button.hasAttribute("disabled")).toBe(false);
     fireEvent.click(button);
     await waitFor(() => expect(button.textContent).toBe("Neustart eingeleitet …"));

@@ -1,6 +1,6 @@
 import { LoaderCircle } from "lucide-react";
 import { Button } from "../../ui/Button";
-import { errorText } from "./format";
+import { useShownError } from "../../ui/useFailure";
 import { useUpdateInstallStatus, useUpdateState, type SystemActions } from "./systemQueries";
 import { ErrorLine, InfoRows, SmallButton, SystemCard } from "./SystemCard";
 import { updateView } from "./updateView";
@@ -26,7 +26,7 @@ export function UpdateCard({ token, mayUpdate, startUpdate, restartForUpdate }: 
     starting: startUpdate.isPending,
     mayUpdate,
   });
-  const firstError = [state.error, startUpdate.error, restartForUpdate.error].find((error) => error != null);
+  const firstError = useShownError([state.error, startUpdate.error, restartForUpdate.error].find((error) => error != null));
   return (
     <SystemCard
       title="Update"
@@ -68,7 +68,7 @@ export function UpdateCard({ token, mayUpdate, startUpdate, restartForUpdate }: 
           </Button>
         )}
       </div>
-      {firstError != null && <ErrorLine>{errorText(firstError)}</ErrorLine>}
+      {firstError && <ErrorLine>{firstError}</ErrorLine>}
     </SystemCard>
   );
 }

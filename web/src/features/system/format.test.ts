@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { errorText, motionAreaText, shortDateTime, shortError } from "./format";
+import { errorText } from "../../api/errorText";
+import { motionAreaText, shortDateTime, shortError } from "./format";
 
 describe("shortDateTime", () => {
   it.each([

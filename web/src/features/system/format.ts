@@ -25,12 +25,6 @@ export function localTime(value: string | null | undefined): string {
   return date ? TIME.format(date) : value;
 }
 
-/** The message of an error, or the text of a thrown non-error value. */
-export function errorText(error: unknown): string {
-  if (error instanceof Error) return error.message;
-  return String(error);
-}
-
 export const ERROR_LINE_LIMIT = 240;
 
 /** An error's first line, cut after 240 characters and then ended with "…" (only when it was longer). */

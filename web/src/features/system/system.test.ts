@@ -2,7 +2,8 @@ import { describe, expect, it } from "vitest";
 import type { User } from "../../contract";
 import { jobText, providerLine, readDiagnostics, statusLine } from "./diagnosticsView";
 import { componentText, readPrerequisiteStatus, readRuntimeDiagnostics, visualCppText } from "./shellReplies";
-import { shutdownErrorText } from "./shutdownError";
+import { errorText } from "../../api/errorText";
+import { TovenaApiError } from "../../api/errors";
 import { systemRights } from "./systemRights";
 import { installRunning, updateView } from "./updateView";
 
@@ -99,7 +100,8 @@ describe("shutdown error text", () => {
     ["RUNTIME_SHUTDOWN_PERMISSION_REQUIRED", "Dieses Elternkonto darf die Anwendung nicht beenden."],
     ["Netzwerkfehler", "Netzwerkfehler"],
   ])("%s", (message, text) => {
-    expect(shutdownErrorText(message)).toBe(text);
+    // The codes are searched in the message, whatever the reply's own code.
+    expect(errorText(new TovenaApiError(message, 418, "HTTP_418"))).toBe(text);
   });
 });
 
