@@ -89,19 +89,19 @@ describe("timetable CSV", () => {
   });
 
   it.each([
-    ["Funday,1,08:00,08:45,Mathe", 'Line 1: unknown weekday "Funday"'],
-    ["MONDAY,0,08:00,08:45,Mathe", 'Line 1: period "0" is not a number from 1 up'],
-    ["MONDAY,1,8:00,08:45,Mathe", "Line 1: times must be written as HH:MM"],
-    ["MONDAY,1,,,Mathe", "Line 1: a lesson needs a start and an end time"],
-    ["MONDAY,1,08:00,08:45,", "Line 1: the subject is missing"],
-    ["", "The CSV text holds no entries"],
+    ["Funday,1,08:00,08:45,Mathe", 'Zeile 1: unbekannter Wochentag „Funday“'],
+    ["MONDAY,0,08:00,08:45,Mathe", 'Zeile 1: Stunde „0“ ist keine Zahl ab 1'],
+    ["MONDAY,1,8:00,08:45,Mathe", "Zeile 1: Zeiten bitte als HH:MM schreiben"],
+    ["MONDAY,1,,,Mathe", "Zeile 1: eine Stunde braucht Beginn und Ende"],
+    ["MONDAY,1,08:00,08:45,", "Zeile 1: das Fach fehlt"],
+    ["", "Der CSV-Text enthält keine Einträge."],
   ])("reports %j", (csv, error) => {
     expect(parseTimetableCsv(csv).errors).toEqual([error]);
   });
 
   it("warns about a second entry for the same period", () => {
     const preview = parseTimetableCsv("MONDAY,1,08:00,08:45,Mathe\nMONDAY,1,08:00,08:45,Deutsch\n");
-    expect(preview.warnings).toEqual(["Line 2: a second entry for MONDAY 1"]);
+    expect(preview.warnings).toEqual(["Zeile 2: ein zweiter Eintrag für MONDAY 1"]);
   });
 
   it("reads back what it writes, quotes included", () => {
@@ -132,6 +132,6 @@ describe("timetable CSV", () => {
       "weekday,period,start_time,end_time,subject\nMONDAY,2,08:50,09:35,B\nMONDAY,,,,Pause\nTUESDAY,1,08:00,08:45,A\nfunday,1,08:00,08:45,X\n",
     );
     expect(preview.entries.map((entry) => [entry.subject, entry.position])).toEqual([["B", 1], ["Pause", 2], ["A", 0]]);
-    expect(preview.errors).toEqual(['Line 5: unknown weekday "funday"']);
+    expect(preview.errors).toEqual(['Zeile 5: unbekannter Wochentag „funday“']);
   });
 });

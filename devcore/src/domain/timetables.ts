@@ -117,7 +117,7 @@ export function parseTimetableCsv(csv: string): TimetableCsvPreview {
   try {
     records = csvRecords(csv);
   } catch (error) {
-    return { entries: [], summary: { entryCount: 0, dayCount: 0, subjectCount: 0 }, warnings: [], errors: [`The CSV text cannot be read: ${(error as Error).message}`] };
+    return { entries: [], summary: { entryCount: 0, dayCount: 0, subjectCount: 0 }, warnings: [], errors: [`Der CSV-Text ist nicht lesbar: ${(error as Error).message}`] };
   }
   if (records[0] && records[0].fields[0]?.toLowerCase() === "weekday") records.shift();
   const warnings: string[] = [];
@@ -134,18 +134,18 @@ export function parseTimetableCsv(csv: string): TimetableCsvPreview {
     const startTime = time(start);
     const endTime = time(end);
     const problems: string[] = [];
-    if (weekday === undefined) problems.push(`unknown weekday "${weekdayText}"`);
-    if (period !== null && !(Number.isInteger(period) && period >= 1)) problems.push(`period "${periodText}" is not a number from 1 up`);
-    if (startTime === undefined || endTime === undefined) problems.push("times must be written as HH:MM");
-    if (!isBreak && (startTime === null || endTime === null)) problems.push("a lesson needs a start and an end time");
-    if (subject === "") problems.push("the subject is missing");
+    if (weekday === undefined) problems.push(`unbekannter Wochentag „${weekdayText}“`);
+    if (period !== null && !(Number.isInteger(period) && period >= 1)) problems.push(`Stunde „${periodText}“ ist keine Zahl ab 1`);
+    if (startTime === undefined || endTime === undefined) problems.push("Zeiten bitte als HH:MM schreiben");
+    if (!isBreak && (startTime === null || endTime === null)) problems.push("eine Stunde braucht Beginn und Ende");
+    if (subject === "") problems.push("das Fach fehlt");
     if (problems.length > 0) {
-      errors.push(`Line ${line}: ${problems.join("; ")}`);
+      errors.push(`Zeile ${line}: ${problems.join("; ")}`);
       continue;
     }
     const day = weekday ?? "";
     const key = `${day}/${period ?? start}`;
-    if (!isBreak && seen.has(key)) warnings.push(`Line ${line}: a second entry for ${day} ${period ?? start}`);
+    if (!isBreak && seen.has(key)) warnings.push(`Zeile ${line}: ein zweiter Eintrag für ${day} ${period ?? start}`);
     if (!isBreak) seen.add(key);
     parsed.push({
       entry: {
@@ -168,7 +168,7 @@ export function parseTimetableCsv(csv: string): TimetableCsvPreview {
         : `lesson/${period ?? ""}/${startTime}/${endTime}`,
     });
   }
-  if (records.length === 0) errors.push("The CSV text holds no entries");
+  if (records.length === 0) errors.push("Der CSV-Text enthält keine Einträge.");
   const positions = rowPositions(parsed.map(({ entry, row }) => ({ row, startTime: entry.entryType === "LESSON" ? (entry.startTime ?? null) : null })));
   const entries = parsed.map(({ entry, row }) => ({ ...entry, position: positions.get(row) ?? 0 }));
   const lessons = entries.filter((entry) => entry.entryType === "LESSON");

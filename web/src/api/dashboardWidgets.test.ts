@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { sampleFamilyDashboard, samplePersonalDashboard, sampleWidget } from "../contract/testing/samples.js";
+import { sampleFamilyDashboard, sampleLayout, samplePersonalDashboard, sampleWidget } from "../contract/testing/samples.js";
 import { isRefusedWidget, readDashboardWidgets } from "./dashboardWidgets.js";
-import { readFamily, readPersonal } from "./dashboards.js";
+import { readFamily, readLayout, readPersonal } from "./dashboards.js";
 
 describe("widgets of a dashboard, one by one", () => {
   const good = sampleWidget("tasks.today");
@@ -17,6 +17,18 @@ describe("widgets of a dashboard, one by one", () => {
       ["w-hours", true],
     ]);
     expect(widgets[1]).toMatchObject({ widgetType: "library.loans", title: badData.title, renderData: null, position: badData.position });
+  });
+
+  it("keeps a widget of a type this UI does not know, with its frame, while a known type is still checked in full", () => {
+    const unknown = { ...sampleWidget("notes.board"), id: "w-new", widgetType: "garden.watering", settings: { beds: 3 }, renderData: { due: [] } };
+    const widgets = readDashboardWidgets([unknown, badSettings]);
+    expect(widgets.map((widget) => [widget.id, widget.widgetType, isRefusedWidget(widget)])).toEqual([
+      ["w-new", "garden.watering", false],
+      ["w-hours", "weather.today-hourly", true],
+    ]);
+    expect(widgets[0]).toMatchObject({ title: unknown.title, position: unknown.position, renderData: null });
+    const layout = readLayout({ data: sampleLayout([good, unknown]) });
+    expect(layout.widgets.map((widget) => widget.widgetType)).toEqual(["tasks.today", "garden.watering"]);
   });
 
   it("shows the rest of both dashboards when one widget is refused", () => {

@@ -1,7 +1,9 @@
 // The widgets of a dashboard, read one by one: a widget whose record the
 // contract refuses (most often data of an outside service in a shape nobody
 // expected) stays in its place as a refused widget, and the rest of the
-// dashboard is shown. Only a widget that cannot even be placed is left out.
+// dashboard is shown. A widget of a type this UI does not know (a newer core)
+// keeps its frame too, so its card can say so. Only a widget that cannot even
+// be placed is left out.
 import * as z from "zod";
 import { Widget, WidgetPosition, WidgetStatus, WidgetType } from "../contract/index.js";
 
@@ -9,7 +11,8 @@ const WidgetFrame = z.object({
   id: z.string().min(1),
   layoutId: z.string().min(1),
   title: z.string().min(1),
-  widgetType: WidgetType,
+  // Any type: the known ones were checked in full before the frame is read.
+  widgetType: z.string().min(1),
   position: WidgetPosition,
   enabled: z.boolean(),
   status: WidgetStatus,
@@ -32,6 +35,9 @@ export function readDashboardWidgets(items: readonly unknown[]): Widget[] {
     if (!frame.success) return [];
     // Typed as a widget so that the grid places it like any other; the card
     // tells it apart and never hands it to a body.
+    if (!WidgetType.safeParse(frame.data.widgetType).success) {
+      return [{ ...frame.data, settings: {}, renderData: null } as unknown as Widget];
+    }
     return [{ ...frame.data, settings: {}, renderData: null, [REFUSED]: true } as unknown as Widget];
   });
 }

@@ -27,7 +27,12 @@ function withWidgets<T extends { widgets?: unknown[] }>(dashboard: T): Omit<T, "
 export const readFamily = (body: unknown): FamilyDashboard => withWidgets(readFamilyFrame(body));
 export const readPersonal = (body: unknown): PersonalDashboard => withWidgets(readPersonalFrame(body));
 const readCatalog = listOf(WidgetCatalogEntry);
-const readLayout = dataOf(DashboardLayout);
+const readLayoutFrame = dataOf(DashboardLayout.extend({ widgets: z.array(z.unknown()) }));
+// A draft holds the same widgets as the dashboards, read the same way.
+export const readLayout = (body: unknown): DashboardLayout => {
+  const layout = readLayoutFrame(body);
+  return { ...layout, widgets: readDashboardWidgets(layout.widgets) };
+};
 
 export function dashboardsApi(http: CoreHttp) {
   const layoutCall = async (method: string, pathText: string, body: unknown, token: SessionTokenInput) =>

@@ -143,7 +143,8 @@ describe("checking a draft against the contract before sending", () => {
     ["a 160-character task title", TaskInput, { title: "t".repeat(160), assigneeId: "u1" }, null],
     ["a 121-character subject", TimetableEntryInput, { ...lesson, subject: "s".repeat(121) }, "„Fach“ darf höchstens 120 Zeichen lang sein."],
     ["a 5-character mobile key", WebuntisConfig, { name: "S", schoolUrl: "x.de", school: "s", username: "u", mobileKey: "12345" }, "„Mobile-Schlüssel“ muss mindestens 8 Zeichen lang sein."],
-    ["a routine time cleared to nothing", RoutineTemplateInput, { visibleUntilTime: "" }, "„Sichtbar bis“ hat nicht das richtige Format."],
+    ["a routine time cleared to nothing", RoutineTemplateInput, { visibleUntilTime: "" }, "Bitte „Sichtbar bis“ angeben."],
+    ["a routine time typed wrong", RoutineTemplateInput, { visibleUntilTime: "7 Uhr" }, "„Sichtbar bis“ hat nicht das richtige Format."],
   ])("%s", (_name, schema, value, expected) => {
     expect(inputProblem(schema, value)).toBe(expected);
   });

@@ -40,6 +40,7 @@ export const CODE_TEXTS: Readonly<Record<string, string>> = {
   DRAFT_NOT_FOUND: "Es gibt keinen Entwurf mehr. Bitte die Bearbeitung neu starten.",
   WIDGET_SCOPE_UNSUPPORTED: "Dieses Widget gibt es für dieses Dashboard nicht.",
   // Timetables
+  TIMETABLE_ID_MISSING: "Kein Stundenplan zum Speichern gefunden.",
   TIMETABLE_VERSION_MISSING: "Keine Version zum Speichern gefunden.",
   TIMETABLE_CREATE_DRAFT_MISSING: "Der Entwurf ist verloren gegangen. Bitte Stundenplan erneut anlegen.",
   TIMETABLE_IMPORT_DRAFT_MISSING: "Der Entwurf ist verloren gegangen. Bitte Stundenplan erneut anlegen.",
@@ -359,5 +360,19 @@ export function inputProblem(schema: z.ZodType, value: unknown, options: ErrorTe
   const result = schema.safeParse(value);
   if (result.success) return null;
   const first = result.error.issues[0];
-  return first ? issueSentence(checkerIssue(first), options) : INVALID_INPUT_TEXT;
+  if (!first) return INVALID_INPUT_TEXT;
+  const issue = checkerIssue(first);
+  // A field left empty is missing, whatever rule it then fails (a cleared time fails its format).
+  const given = valueAt(value, first.path);
+  if (issue.code !== "custom" && (given === "" || given === undefined || given === null)) issue.missing = true;
+  return issueSentence(issue, options);
+}
+
+function valueAt(value: unknown, path: readonly PropertyKey[]): unknown {
+  let current = value;
+  for (const segment of path) {
+    if (typeof current !== "object" || current === null) return undefined;
+    current = (current as Record<PropertyKey, unknown>)[segment];
+  }
+  return current;
 }

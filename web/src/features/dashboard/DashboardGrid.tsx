@@ -13,6 +13,7 @@ import { currentCoreClient } from "../../runtime/runtimeValues";
 import { usePermissions } from "../../session/permissionStore";
 import { endSession, isParentSession, useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
+import { useShownError } from "../../ui/useFailure";
 import { mayEditDashboard, permissionSubject } from "./dashboardPermissions";
 import {
   scopeKey,
@@ -99,6 +100,12 @@ export function DashboardGrid({
 
   const draft = useDraftLayoutQuery(scope, sessionToken, editMode);
   const catalog = useWidgetCatalogQuery(editMode);
+  const catalogError = useShownError(catalog.error);
+  // A catalogue that failed to load is asked for again each time the dialog opens.
+  const openCatalog = () => {
+    setCatalogOpen(true);
+    if (!catalog.data && !catalog.isFetching) void catalog.refetch();
+  };
   const settingsData = useWidgetSettingsDataQuery(scope, editMode);
   const actions = useWidgetActionValue({ scope, sessionToken, actorUserId: actor, onRequireParent });
 
@@ -258,7 +265,7 @@ export function DashboardGrid({
               </p>
             </div>
             <div className="flex flex-wrap gap-2">
-              <Button variant="secondary" data-testid="widget-add-button" onClick={() => setCatalogOpen(true)}>
+              <Button variant="secondary" data-testid="widget-add-button" onClick={openCatalog}>
                 Widget hinzufügen
               </Button>
               <Button
@@ -279,7 +286,8 @@ export function DashboardGrid({
       {catalogOpen && (
         <WidgetCatalogDialog
           entries={catalog.data ?? []}
-          loading={catalog.isLoading}
+          loading={catalog.isFetching && !catalog.data}
+          loadError={catalog.isError && !catalog.data ? catalogError ?? "" : null}
           scope={scope}
           mayAddParentWidgets={parentSession}
           onAdd={(type) => void addWidget(type)}

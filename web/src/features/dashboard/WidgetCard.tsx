@@ -27,12 +27,16 @@ export interface WidgetCardProps {
 const LOAD_FAILED = <p className="text-sm font-semibold text-red-700">Widget konnte nicht geladen werden.</p>;
 
 function WidgetBody({ widget }: { widget: Widget }) {
-  // Data the contract refused fails here, in the widget's own place, like a body that fails to draw.
-  if (isRefusedWidget(widget)) return LOAD_FAILED;
   const definition = widgetDefinition(widget.widgetType);
   if (!definition) {
-    return <p className="text-sm font-semibold text-red-700">Widget-Typ wird nicht unterstützt: {widget.widgetType}</p>;
+    return (
+      <p data-testid={`widget-unsupported-${widget.id}`} className="text-sm font-semibold text-red-700">
+        Widget-Typ wird nicht unterstützt: {widget.widgetType}
+      </p>
+    );
   }
+  // Data the contract refused fails here, in the widget's own place, like a body that fails to draw.
+  if (isRefusedWidget(widget)) return LOAD_FAILED;
   const Body = definition.Component;
   return (
     <ErrorBoundary

@@ -6,13 +6,15 @@ import { groupCatalog, widgetIcon } from "./widgetRegistry";
 export interface WidgetCatalogDialogProps {
   entries: WidgetCatalogEntry[];
   loading: boolean;
+  /** Why the catalogue could not be read; a failed load is never told as an empty catalogue. */
+  loadError: string | null;
   scope: DashboardScope;
   mayAddParentWidgets: boolean;
   onAdd(widgetType: WidgetType): void;
   onClose(): void;
 }
 
-export function WidgetCatalogDialog({ entries, loading, scope, mayAddParentWidgets, onAdd, onClose }: WidgetCatalogDialogProps) {
+export function WidgetCatalogDialog({ entries, loading, loadError, scope, mayAddParentWidgets, onAdd, onClose }: WidgetCatalogDialogProps) {
   const categories = groupCatalog(entries, scope, mayAddParentWidgets);
   return (
     <Modal labelledBy="widget-catalog-title" testId="widget-catalog-dialog" widthClassName="max-w-3xl" onDismiss={onClose}>
@@ -25,7 +27,12 @@ export function WidgetCatalogDialog({ entries, loading, scope, mayAddParentWidge
         </Button>
       </div>
       {loading && <p className="text-slate-500">Widgets werden geladen...</p>}
-      {!loading && categories.length === 0 && <p className="text-slate-500">Keine Widgets verfügbar.</p>}
+      {!loading && loadError !== null && (
+        <p role="alert" data-testid="widget-catalog-error" className="font-semibold text-red-700">
+          Widgets konnten nicht geladen werden. {loadError}
+        </p>
+      )}
+      {!loading && loadError === null && categories.length === 0 && <p className="text-slate-500">Keine Widgets verfügbar.</p>}
       <div className="flex flex-col gap-5">
         {categories.map(({ category, entries: items }) => (
           <section key={category}>

@@ -1,7 +1,11 @@
 // The first run: the family, its first parent and that parent's PIN.
 import { useState, type FormEvent } from "react";
+import { inputProblem } from "../../api/errorText";
+import { FamilySetupInput } from "../../contract";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
+import { FormError } from "../../ui/FormError";
+import { useFailure } from "../../ui/useFailure";
 import { useFamilySetup } from "./homeQueries";
 import { isSetupPin } from "./homeTexts";
 
@@ -13,23 +17,33 @@ function browserZone(): string {
   }
 }
 
+const SETUP_FIELDS = { parentDisplayName: "Elternprofil", parentPin: "Eltern-PIN" };
+
 export function SetupForm({ connectivity }: { connectivity: string }) {
   const [familyName, setFamilyName] = useState("Familie");
   const [parentName, setParentName] = useState("Mama");
   const [pin, setPin] = useState("");
   const setup = useFamilySetup();
   const canSave = isSetupPin(pin) && !setup.isPending;
+  // A failure is about what was typed: it goes once any field changes.
+  const failure = useFailure(`${familyName}\n${parentName}\n${pin}`, { fields: SETUP_FIELDS });
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
     if (!canSave) return;
-    setup.mutate({
+    const input = {
       familyName,
       parentDisplayName: parentName,
       parentPin: pin,
       timezone: browserZone(),
       locale: navigator.language || "de-DE",
-    });
+    };
+    const problem = inputProblem(FamilySetupInput, input, { fields: SETUP_FIELDS });
+    if (problem) {
+      failure.fail(problem);
+      return;
+    }
+    setup.mutate(input, { onError: failure.fail });
   };
 
   const field = "rounded-xl border border-slate-300 px-4 py-3 text-lg font-normal";
@@ -64,11 +78,7 @@ export function SetupForm({ connectivity }: { connectivity: string }) {
           <Button type="submit" data-testid="setup-save-button" disabled={!canSave}>
             Family speichern
           </Button>
-          {setup.isError && (
-            <p role="alert" className="font-semibold text-red-700">
-              {setup.error.message}
-            </p>
-          )}
+          <FormError message={failure.text} testId="setup-error" />
         </form>
       </Card>
     </main>

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { TovenaApiError } from "../../api/errors";
 import { HealthReport } from "../../contract";
 import { sampleHealthReport } from "../../contract/testing/samples";
 import {
@@ -35,6 +36,12 @@ describe("home texts", () => {
     [new Error(STARTUP_TIMEOUT), "http://127.0.0.1:4317/api/v1", "Der Core antwortet nicht innerhalb von 10 Sekunden. API: http://127.0.0.1:4317/api/v1. Port 4317 ist häufig von OpenTelemetry belegt; prüfe die .env-Portwerte."],
     [new Error("kaputt"), "http://127.0.0.1:5000/api/v1", "Grund: kaputt. API: http://127.0.0.1:5000/api/v1."],
     [new Error(""), "http://127.0.0.1:5000/api/v1", "Der Core ist nicht erreichbar. API: http://127.0.0.1:5000/api/v1."],
+    [new TypeError("Failed to fetch"), "http://127.0.0.1:5000/api/v1", "Der Core ist nicht erreichbar. API: http://127.0.0.1:5000/api/v1."],
+    [
+      new TovenaApiError("The core is starting", 503, "STARTING"),
+      "http://127.0.0.1:5000/api/v1",
+      "Grund: Der Core startet gerade. Bitte gleich erneut versuchen. API: http://127.0.0.1:5000/api/v1.",
+    ],
   ])("start failure %#", (error, base, expected) => {
     expect(startupFailureReason(error, base)).toBe(expected);
   });

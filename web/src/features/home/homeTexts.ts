@@ -1,5 +1,6 @@
 // What the kiosk home says about the system: the connectivity line, the
 // status rows, the reason of a failed start, and the order of the profiles.
+import { errorText, TIMEOUT_TEXT, UNREACHABLE_TEXT } from "../../api/errorText";
 import type { HealthReport, Profile, User } from "../../contract";
 
 export const STARTUP_TIMEOUT = "STARTUP_TIMEOUT";
@@ -55,8 +56,10 @@ export function startupFailureReason(error: unknown, apiBase: string): string {
   const hint = apiBase.includes(":4317/") ? " Port 4317 ist häufig von OpenTelemetry belegt; prüfe die .env-Portwerte." : "";
   const message = error instanceof Error ? error.message : "";
   if (message === STARTUP_TIMEOUT) return `Der Core antwortet nicht innerhalb von 10 Sekunden. API: ${apiBase}.${hint}`;
-  if (message) return `Grund: ${message}. API: ${apiBase}.${hint}`;
-  return `Der Core ist nicht erreichbar. API: ${apiBase}.${hint}`;
+  const reason = message ? errorText(error) : UNREACHABLE_TEXT;
+  // A core that never answered is told in the start card's own words.
+  if (reason === UNREACHABLE_TEXT || reason === TIMEOUT_TEXT) return `Der Core ist nicht erreichbar. API: ${apiBase}.${hint}`;
+  return `Grund: ${reason.replace(/\.$/, "")}. API: ${apiBase}.${hint}`;
 }
 
 const collator = new Intl.Collator("de-DE", { sensitivity: "base" });

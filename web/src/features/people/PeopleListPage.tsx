@@ -6,9 +6,10 @@ import { useUsers } from "../../auth/authQueries";
 import type { User } from "../../contract";
 import { useSessionStore } from "../../session/sessionStore";
 import { Card } from "../../ui/Card";
+import { useShownError } from "../../ui/useFailure";
 import { ParentBackLink } from "../parent/ParentBackLink";
 import { ParentPage } from "../parent/ParentPage";
-import { failureText, useDeletePerson } from "./peopleMutations";
+import { useDeletePerson } from "./peopleMutations";
 import { adminCount, deleteLocked, isAdmin, rightsLine, sortPeople } from "./peopleList";
 import { PersonAvatar } from "./PersonAvatar";
 import { useSessionRights } from "./sessionRights";
@@ -84,6 +85,7 @@ export function PeopleListPage() {
   const users = useUsers(token);
   const rights = useSessionRights();
   const deletion = useDeletePerson();
+  const deletionError = useShownError(deletion.error, { fallback: "Person konnte nicht gelöscht werden." });
   const people = sortPeople(users.data ?? []);
   const admins = adminCount(users.data ?? []);
   const mayManage = rights.hasPermission("admin.users.manage");
@@ -124,9 +126,9 @@ export function PeopleListPage() {
           ))}
         </div>
       )}
-      {deletion.isError && (
+      {deletionError && (
         <p role="alert" data-testid="people-delete-error" className="font-semibold text-red-600">
-          {failureText(deletion.error, "Person konnte nicht gelöscht werden.")}
+          {deletionError}
         </p>
       )}
     </ParentPage>

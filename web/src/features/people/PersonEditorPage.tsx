@@ -8,11 +8,12 @@ import type { PermissionKey, UserRole } from "../../contract";
 import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
+import { useFailure } from "../../ui/useFailure";
 import { ParentBackLink } from "../parent/ParentBackLink";
 import { ParentPage } from "../parent/ParentPage";
 import type { AppearanceValue } from "./appearance";
 import { adminCount } from "./peopleList";
-import { failureText, useCreatePerson, useSetPersonPin, useUpdatePerson } from "./peopleMutations";
+import { useCreatePerson, useSetPersonPin, useUpdatePerson } from "./peopleMutations";
 import { PermissionChecklist } from "./PermissionChecklist";
 import {
   createInput,
@@ -72,10 +73,12 @@ export function PersonEditorPage() {
     setFilledFor(editingId);
     setDraft(draftFromUser(person));
   }
-  const [formError, setFormError] = useState<string | null>(null);
+  const formFailure = useFailure(draft, { fallback: "Person ungültig" });
   const [pinText, setPinText] = useState("");
   const [pinSuccess, setPinSuccess] = useState<string | null>(null);
-  const [pinFailed, setPinFailed] = useState(false);
+  // A failed PIN request is told in the PIN section and under the rights, until the PIN is typed again.
+  const pinFailure = useFailure(pinText, { fallback: "PIN konnte nicht gespeichert werden" });
+  const formError = pinFailure.text ?? formFailure.text;
   const nameId = useId();
   const roleId = useId();
 
@@ -106,15 +109,15 @@ export function PersonEditorPage() {
     if (!draft || saving) return;
     const problem = validatePerson(draft, users.data ?? [], editingId);
     if (problem) {
-      setFormError(problem);
+      formFailure.fail(problem);
       return;
     }
     const done = {
       onSuccess: () => {
-        setFormError(null);
+        formFailure.clear();
         navigate("/parents/people");
       },
-      onError: (error: unknown) => setFormError(failureText(error, "Person ungültig")),
+      onError: formFailure.fail,
     };
     if (editingId) update.mutate(updateInput(draft), done);
     else create.mutate(createInput(draft), done);
@@ -125,13 +128,12 @@ export function PersonEditorPage() {
       onSuccess: () => {
         setPinText("");
         setPinSuccess(pin === null ? "PIN wurde entfernt." : "PIN wurde geändert.");
-        setPinFailed(false);
-        setFormError(null);
+        pinFailure.clear();
+        formFailure.clear();
       },
       onError: (error) => {
         setPinSuccess(null);
-        setPinFailed(true);
-        setFormError(failureText(error, "PIN konnte nicht gespeichert werden"));
+        pinFailure.fail(error);
       },
     });
 
@@ -147,7 +149,7 @@ export function PersonEditorPage() {
       onRemove={() => savePin(null)}
       disabled={setPin.isPending}
       removeDisabled={draft.role === "PARENT"}
-      error={pinFailed ? formError : null}
+      error={pinFailure.text}
       success={pinSuccess}
     />
   ) : (

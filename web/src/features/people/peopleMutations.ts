@@ -61,8 +61,3 @@ export function useDeletePerson() {
     onSuccess: () => refreshPeople(queryClient),
   });
 }
-
-/** The failure's own message, or the caller's text when it has none. */
-export function failureText(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
-}

@@ -28,6 +28,8 @@ describe("person validation", () => {
     ["a name taken in other case and blanks", { displayName: " anna " }, null, "Name muss eindeutig sein"],
     ["one's own name in other case", { displayName: "ANNA", role: "PARENT" }, "user-anna", null],
     ["a new parent without PIN", { displayName: "Oma", role: "PARENT" }, null, "Eltern-PIN fehlt"],
+    ["a name of 81 characters", { displayName: "n".repeat(81) }, null, "„Name“ darf höchstens 80 Zeichen lang sein."],
+    ["a name of 81 characters when editing", { displayName: "n".repeat(81) }, "user-ben", "„Name“ darf höchstens 80 Zeichen lang sein."],
     ["a taken name before a missing PIN", { displayName: "Ben", role: "PARENT" }, null, "Name muss eindeutig sein"],
     ["a PIN with a letter", { displayName: "Oma", role: "PARENT", pin: "12a4" }, null, "PIN muss 4 bis 8 Ziffern haben"],
     ["a child without PIN", { displayName: "Mia" }, null, null],

@@ -1,6 +1,7 @@
 // The person editor's draft and its rules: role defaults, the rights a
 // session may hand out, and the validation in the order its texts are shown.
-import { ALL_PERMISSION_KEYS, type CreateUserInput, type PermissionKey, type Theme, type UpdateUserInput, type User, type UserRole } from "../../contract";
+import { inputProblem } from "../../api/errorText";
+import { ALL_PERMISSION_KEYS, CreateUserInput, type PermissionKey, type Theme, UpdateUserInput, type User, type UserRole } from "../../contract";
 
 export interface PersonDraft {
   displayName: string;
@@ -85,7 +86,8 @@ export function validatePerson(
   }
   if (editingId === null && draft.role === "PARENT" && draft.pin === "") return "Eltern-PIN fehlt";
   if (draft.pin !== "" && !isPinText(draft.pin)) return "PIN muss 4 bis 8 Ziffern haben";
-  return null;
+  // Then the contract's own lengths and formats, so the core never refuses what the form let through.
+  return editingId === null ? inputProblem(CreateUserInput, createInput(draft)) : inputProblem(UpdateUserInput, updateInput(draft));
 }
 
 export function createInput(draft: PersonDraft): CreateUserInput {

@@ -6,6 +6,7 @@ import { useState } from "react";
 import type { User } from "../../contract";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
+import { useFailure, useShownError } from "../../ui/useFailure";
 import { PinSection, PresentationEditor, type AppearanceValue } from "../people";
 import { useChangePin, useSavePresentation } from "./profileQueries";
 
@@ -29,6 +30,9 @@ export function ProfileEditorCard({ user, mayEditPresentation, mayChangePin, onC
   const [pinMessage, setPinMessage] = useState<string | null>(null);
   const savePresentation = useSavePresentation(user.id);
   const changePin = useChangePin(user.id);
+  // The Part's own texts; they go once the PIN is typed again or someone signs in.
+  const pinFailure = useFailure(pin);
+  const presentationFailed = useShownError(savePresentation.error) !== null;
 
   // Another person, or a record that changed while the user had not touched the draft.
   const fresh = draftOf(user);
@@ -43,7 +47,10 @@ export function ProfileEditorCard({ user, mayEditPresentation, mayChangePin, onC
         setPin("");
         setPinMessage(value === null ? "PIN wurde entfernt." : "PIN wurde geändert.");
       },
-      onError: () => setPinMessage(null),
+      onError: (error) => {
+        setPinMessage(null);
+        pinFailure.fail(error);
+      },
     });
   };
 
@@ -73,13 +80,13 @@ export function ProfileEditorCard({ user, mayEditPresentation, mayChangePin, onC
               onRemove={() => runPin(null)}
               disabled={pinBusy}
               removeDisabled={user.role === "PARENT"}
-              error={changePin.isError ? "PIN konnte nicht gespeichert werden." : null}
+              error={pinFailure.text === null ? null : "PIN konnte nicht gespeichert werden."}
               success={pinMessage}
             />
           ) : undefined
         }
       />
-      {savePresentation.isError && <p className="mt-3 font-semibold text-red-700">Darstellung konnte nicht gespeichert werden.</p>}
+      {presentationFailed && <p className="mt-3 font-semibold text-red-700">Darstellung konnte nicht gespeichert werden.</p>}
       {mayEditPresentation && (
         <div className="mt-4 flex justify-end">
           <Button

@@ -5,13 +5,14 @@ import { useSessionStore } from "../../session/sessionStore";
 import { ParentPage } from "../parent/ParentPage";
 import { ParentPageHeader } from "../parent/ParentPageHeader";
 import { FormError } from "../../ui/FormError";
+import { useFailure } from "../../ui/useFailure";
 import { AssigneeToggles, toggleId } from "../../ui/AssigneeToggles";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { cn } from "../../ui/cn";
 import { RoutineSchedule } from "./RoutineSchedule";
 import { RoutineSteps } from "./RoutineSteps";
-import { copiedRoutineForm, newRoutineForm, routineBody, routineFormError, routineFormOf, type RoutineForm } from "./routineForm";
+import { copiedRoutineForm, newRoutineForm, ROUTINE_FIELDS, routineBody, routineFormError, routineFormOf, type RoutineForm } from "./routineForm";
 import { useRoutineTemplate, useSaveRoutineTemplate } from "./routineQueries";
 
 const fieldClass = "min-h-12 w-full rounded-xl border border-slate-300 bg-white px-3 text-base";
@@ -34,7 +35,7 @@ export function RoutineEditorPage() {
     setFilledFor(existing.data.id);
     setDraft(routineFormOf(existing.data));
   }
-  const [formError, setFormError] = useState<string | null>(null);
+  const formError = useFailure(draft, { fallback: "Routine ungültig", fields: ROUTINE_FIELDS });
   const update = (patch: Partial<RoutineForm>) => setDraft((current) => ({ ...current, ...patch }));
   const loading = Boolean(routineId) && existing.isPending;
 
@@ -42,15 +43,15 @@ export function RoutineEditorPage() {
     if (save.isPending) return;
     const problem = routineFormError(draft);
     if (problem) {
-      setFormError(problem);
+      formError.fail(problem);
       return;
     }
     save.mutate(routineBody(draft), {
       onSuccess: () => {
-        setFormError(null);
+        formError.clear();
         navigate("/parents/routines");
       },
-      onError: (error) => setFormError(error.message || "Routine ungültig"),
+      onError: formError.fail,
     });
   };
 
@@ -101,7 +102,7 @@ export function RoutineEditorPage() {
         <RoutineSchedule draft={draft} update={update} />
         <RoutineSteps steps={draft.steps} onChange={(steps) => update({ steps })} />
         <FormError message={existing.isError ? "Routine konnte nicht geladen werden." : null} />
-        <FormError message={formError} testId="routine-form-error" />
+        <FormError message={formError.text} testId="routine-form-error" />
         <div className="flex justify-end gap-3">
           <Link
             to="/parents/routines"

@@ -115,6 +115,9 @@ describe("validation, first failure wins", () => {
     [{ visibleFromTime: "08:00", visibleUntilTime: "07:00" }, "Endzeit muss nach Startzeit liegen"],
     [{ visibleFromTime: "08:00", visibleUntilTime: "08:00" }, null],
     [{ timeMode: "from" as const, visibleFromTime: "08:00", visibleUntilTime: "07:00" }, null],
+    [{ timeMode: "from" as const, visibleFromTime: "" }, "Bitte „Anzeigen ab“ angeben."],
+    [{ visibleFromTime: "07:00", visibleUntilTime: "" }, "Bitte „Überfällig ab“ angeben."],
+    [{ title: "r".repeat(161) }, "„Name“ darf höchstens 160 Zeichen lang sein."],
   ])("%j: %j", (patch, error) => {
     expect(routineFormError({ ...filled, ...patch })).toBe(error);
   });

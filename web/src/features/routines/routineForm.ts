@@ -1,7 +1,8 @@
 // The routine editor's draft and the small part of iCalendar recurrence
 // rules it writes: every day, Monday to Friday, or chosen weekdays. Any
 // other stored rule is kept as it is until the parent changes the repetition.
-import { RoutineTemplate, type RoutineTemplateInput } from "../../contract";
+import { inputProblem } from "../../api/errorText";
+import { RoutineTemplate, RoutineTemplateInput } from "../../contract";
 
 export const WEEKDAYS = [
   ["MO", "Mo"],
@@ -146,9 +147,15 @@ export function routineFormError(form: RoutineForm): string | null {
   if (!keepsStoredRule(form) && form.recurrenceMode === "custom" && form.customDays.length === 0) {
     return "Mindestens einen Wochentag wählen";
   }
-  if (form.timeMode === "window" && form.visibleFromTime > form.visibleUntilTime) return "Endzeit muss nach Startzeit liegen";
-  return null;
+  // A cleared time is told as missing below, not as lying before the other one.
+  const bothTimes = form.visibleFromTime !== "" && form.visibleUntilTime !== "";
+  if (form.timeMode === "window" && bothTimes && form.visibleFromTime > form.visibleUntilTime) return "Endzeit muss nach Startzeit liegen";
+  // Then the contract's own lengths and formats, named as the editor names its fields.
+  return inputProblem(RoutineTemplateInput, routineBody(form), { fields: ROUTINE_FIELDS });
 }
+
+/** How the editor names the fields the contract checks. */
+export const ROUTINE_FIELDS = { title: "Name", visibleFromTime: "Anzeigen ab", visibleUntilTime: "Überfällig ab" };
 
 export function routineBody(form: RoutineForm): RoutineTemplateInput {
   const description = form.description.trim();

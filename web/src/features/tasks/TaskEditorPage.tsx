@@ -5,6 +5,7 @@ import { useSessionStore } from "../../session/sessionStore";
 import { ParentPage } from "../parent/ParentPage";
 import { ParentPageHeader } from "../parent/ParentPageHeader";
 import { FormError } from "../../ui/FormError";
+import { useFailure } from "../../ui/useFailure";
 import { AssigneeToggles, toggleId } from "../../ui/AssigneeToggles";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
@@ -46,7 +47,7 @@ export function TaskEditorPage() {
     setFilledFor(existing.data.id);
     setDraft(taskFormOf(existing.data));
   }
-  const [formError, setFormError] = useState<string | null>(null);
+  const formError = useFailure(draft, { fallback: "Aufgabe ungültig" });
 
   const update = (patch: Partial<TaskForm>) => setDraft((current) => ({ ...current, ...patch }));
   const loading = Boolean(taskId) && existing.isPending;
@@ -55,15 +56,15 @@ export function TaskEditorPage() {
     if (save.isPending) return;
     const problem = taskFormError(draft);
     if (problem) {
-      setFormError(problem);
+      formError.fail(problem);
       return;
     }
     save.mutate(taskBody(draft), {
       onSuccess: () => {
-        setFormError(null);
+        formError.clear();
         navigate("/parents/tasks");
       },
-      onError: (error) => setFormError(error.message || "Aufgabe ungültig"),
+      onError: formError.fail,
     });
   };
 
@@ -153,7 +154,7 @@ export function TaskEditorPage() {
           <StarInput value={draft.stars} onChange={(stars) => update({ stars })} disabled={!draft.verificationRequired} />
         </section>
         <FormError message={existing.isError ? "Aufgabe konnte nicht geladen werden." : null} />
-        <FormError message={formError} testId="task-form-error" />
+        <FormError message={formError.text} testId="task-form-error" />
         <div className="flex justify-end gap-3">
           <Link to="/parents/tasks" className="inline-flex min-h-14 items-center rounded-xl bg-slate-200 px-5 font-semibold text-slate-900 hover:bg-slate-300">
             Abbrechen

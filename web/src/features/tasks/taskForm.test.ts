@@ -82,6 +82,9 @@ describe("saving", () => {
     [{ assigneeIds: [] }, "Mindestens eine Person wählen"],
     [{ stars: 4 }, "Sterne müssen zwischen 0 und 3 liegen"],
     [{ stars: 4, verificationRequired: false }, null],
+    [{ title: "t".repeat(161) }, "„Titel“ darf höchstens 160 Zeichen lang sein."],
+    [{ title: "t".repeat(160) }, null],
+    [{ description: "d".repeat(2001) }, "„Beschreibung“ darf höchstens 2000 Zeichen lang sein."],
     [{}, null],
   ])("%j: %j", (patch, error) => {
     expect(taskFormError({ ...filled, ...patch })).toBe(error);

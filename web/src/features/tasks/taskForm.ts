@@ -1,7 +1,8 @@
 // The task editor's draft: how it is made from a task or a copy, checked,
 // and turned into the body the core receives. Due and visible-from times are
 // edited as local date-time texts and sent as UTC instants.
-import type { Task, TaskInput } from "../../contract";
+import { inputProblem } from "../../api/errorText";
+import { TaskInput, type Task } from "../../contract";
 
 export interface TaskForm {
   title: string;
@@ -105,7 +106,8 @@ export function taskFormError(form: TaskForm): string | null {
   if (form.title.trim() === "") return "Titel fehlt";
   if (form.assigneeIds.length === 0) return "Mindestens eine Person wählen";
   if (form.verificationRequired && !(form.stars >= 0 && form.stars <= 3)) return "Sterne müssen zwischen 0 und 3 liegen";
-  return null;
+  // Then the contract's own lengths and formats, so the core never refuses what the form let through.
+  return inputProblem(TaskInput, taskBody(form));
 }
 
 export function taskBody(form: TaskForm): TaskInput {

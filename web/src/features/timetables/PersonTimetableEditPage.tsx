@@ -8,11 +8,12 @@ import type { SchoolWeekday } from "../../contract";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
+import { useFailure } from "../../ui/useFailure";
 import { useMayEditTimetable } from "./personTimetableAccess";
 import { DraftCellDialog, type OpenCellState } from "./TimetableCellDialog";
 import { TimetableGrid } from "./TimetableGrid";
 import { useTimetableSuggestions, useUserTimetable } from "./timetableQueries";
-import { changeRow, deleteRow, draftFromEntries, entriesToSave, gridEntries, insertRow, openCell, type Draft } from "./timetableDraft";
+import { CELL_FIELDS, changeRow, deleteRow, draftFromEntries, entriesToSave, gridEntries, insertRow, openCell, type Draft } from "./timetableDraft";
 import { localDateText } from "./timetableRecords";
 import { newBaseline, synchroniseVersion, type SyncBaseline } from "./versionSync";
 
@@ -29,7 +30,7 @@ export function PersonTimetableEditPage() {
   const [showSaturday, setShowSaturday] = useState(false);
   const [cell, setCell] = useState<OpenCellState | null>(null);
   const [saving, setSaving] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const failure = useFailure(draft, { fields: CELL_FIELDS });
   const baseline = useRef<SyncBaseline | null>(null);
   const loadedVersion = useRef<string | null>(null);
 
@@ -49,7 +50,7 @@ export function PersonTimetableEditPage() {
   const save = async () => {
     if (saving || !editable) return;
     setSaving(true);
-    setError(null);
+    failure.clear();
     try {
       if (!version || !baseline.current) throw new Error("Kein bearbeitbarer Stundenplan.");
       const client = currentCoreClient();
@@ -62,8 +63,8 @@ export function PersonTimetableEditPage() {
       await queryClient.invalidateQueries({ queryKey: queryKeys.dashboardRoot() });
       await queryClient.invalidateQueries({ queryKey: queryKeys.dashboardLayoutRoot() });
       navigate(`/profile/${encodeURIComponent(personId)}/timetable`, { replace: true });
-    } catch (failure) {
-      setError(failure instanceof Error ? failure.message : String(failure));
+    } catch (error) {
+      failure.fail(error);
     } finally {
       setSaving(false);
     }
@@ -99,7 +100,11 @@ export function PersonTimetableEditPage() {
         />
       </section>
       <div className="flex flex-wrap items-center justify-end gap-3">
-        {error && <p className="mr-auto font-bold text-red-600">{error}</p>}
+        {failure.text && (
+          <p role="alert" data-testid="person-timetable-save-error" className="mr-auto font-bold text-red-600">
+            {failure.text}
+          </p>
+        )}
         <Button data-testid="person-timetable-save-button" disabled={!editable || saving} onClick={() => void save()}>
           Speichern
         </Button>

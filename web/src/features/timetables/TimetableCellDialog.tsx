@@ -4,7 +4,7 @@ import { useState } from "react";
 import type { TimetableSuggestions } from "../../contract";
 import { Button } from "../../ui/Button";
 import { Modal } from "../../ui/Modal";
-import { clearCell, saveCell, type CellDraft, type Draft, type OpenCell } from "./timetableDraft";
+import { cellProblem, clearCell, saveCell, type CellDraft, type Draft, type OpenCell } from "./timetableDraft";
 import { weekdayLabel } from "./timetableRows";
 
 type Field = "subject" | "room" | "teacher";
@@ -48,7 +48,8 @@ export interface TimetableCellDialogProps {
 
 export function TimetableCellDialog({ title, draft, suggestions, hasEntry, timesValid, timeError, onChange, onSave, onClear, onClose }: TimetableCellDialogProps) {
   const [picker, setPicker] = useState<{ field: Field; label: string } | null>(null);
-  const canSave = draft.subject.trim() !== "" && timesValid;
+  const inputError = cellProblem(draft);
+  const canSave = draft.subject.trim() !== "" && timesValid && inputError === null;
   const listFor = (field: Field) => suggestionList(suggestions?.[SUGGESTION_KEYS[field]]);
   return (
     <>
@@ -100,6 +101,11 @@ export function TimetableCellDialog({ title, draft, suggestions, hasEntry, times
               </label>
             );
           })}
+          {inputError && (
+            <p role="alert" data-testid="timetable-cell-input-error" className="text-sm font-medium text-red-600">
+              {inputError}
+            </p>
+          )}
           {timeError && (
             <p data-testid="timetable-cell-time-error" className="text-sm font-medium text-red-600">
               {timeError}

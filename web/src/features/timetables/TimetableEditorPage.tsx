@@ -8,6 +8,7 @@ import { useProfiles } from "../../auth/authQueries";
 import type { SchoolWeekday, TimetableDetail, TimetableVersion } from "../../contract";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
+import { useFailure } from "../../ui/useFailure";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { ConfirmDialog } from "../../ui/ConfirmDialog";
@@ -179,7 +180,8 @@ function TimetableEditor(props: EditorProps) {
   const [name, setName] = useState(start.name);
   const [confirmLeave, setConfirmLeave] = useState(false);
   const [saving, setSaving] = useState(false);
-  const [saveError, setSaveError] = useState<string | null>(null);
+  const saveFailure = useFailure(draft);
+  const saveError = saveFailure.text;
   const [editBaseline] = useState<SyncBaseline | null>(() => (mode === "edit" ? newBaseline(start.draft.entries) : null));
   const progress = useRef<SaveProgress>({});
   const loadedName = useRef(start.name);
@@ -201,7 +203,7 @@ function TimetableEditor(props: EditorProps) {
   const save = async () => {
     if (saving) return;
     setSaving(true);
-    setSaveError(null);
+    saveFailure.clear();
     try {
       const planId = await saveTimetable(
         currentCoreClient(),
@@ -232,7 +234,7 @@ function TimetableEditor(props: EditorProps) {
       navigate(`/parent/timetables/${encodeURIComponent(planId)}`);
       if (planId === timetableId && mode === "edit") onReloaded();
     } catch (error) {
-      setSaveError(saveErrorText(error));
+      saveFailure.fail(saveErrorText(error));
     } finally {
       setSaving(false);
     }

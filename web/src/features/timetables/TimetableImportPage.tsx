@@ -10,6 +10,7 @@ import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { cn } from "../../ui/cn";
+import { useShownError } from "../../ui/useFailure";
 import { ParentBackLink } from "../parent/ParentBackLink";
 import { ParentPage } from "../parent/ParentPage";
 import { ParentSignInRedirect } from "../parent/ParentSignInRedirect";
@@ -29,6 +30,7 @@ export function TimetableImportPage() {
     mutationFn: (text: string) => currentCoreClient().previewTimetableCsv(text, token ?? ""),
     onSuccess: setPreview,
   });
+  const validateError = useShownError(validate.error);
 
   if (!token) return <ParentSignInRedirect />;
   if (!setup) {
@@ -123,9 +125,9 @@ export function TimetableImportPage() {
             ))}
           </div>
         )}
-        {validate.isError && (
+        {validateError && (
           <p data-testid="timetable-import-error" className="text-red-600">
-            {validate.error instanceof Error ? validate.error.message : String(validate.error)}
+            {validateError}
           </p>
         )}
       </Card>

@@ -2,9 +2,10 @@
 // already achieved (a created plan or version, created entries) is kept in
 // `progress`, so that a second save after a failure completes the first
 // instead of creating a further plan, version or entry.
+import { errorText } from "../../api/errorText";
 import { TovenaApiError } from "../../api/errors";
 import type { CoreClient } from "../../api";
-import { entriesToSave, type Draft, type DraftEntry } from "./timetableDraft";
+import { CELL_FIELDS, entriesToSave, type Draft, type DraftEntry } from "./timetableDraft";
 import { newBaseline, synchroniseVersion, type EntryRequests, type SyncBaseline } from "./versionSync";
 
 export type EditorMode = "edit" | "copy" | "create-draft" | "import-draft";
@@ -87,19 +88,11 @@ export async function saveTimetable(client: CoreClient, target: SaveTarget, prog
   return progress.planId!;
 }
 
-/** The save's failure in words; permission refusals are told by their code. */
+// The editor's own word for a refusal; every other failure is told by the shared sentences.
+const SAVE_TEXTS = { FORBIDDEN: "Keine Berechtigung für diesen Stundenplan." };
+
+/** The save's failure in words; permission refusals are told by their code or status. */
 export function saveErrorText(error: unknown): string {
-  if (error instanceof TovenaApiError && (error.code === "FORBIDDEN" || error.status === 403)) return "Keine Berechtigung für diesen Stundenplan.";
-  const message = error instanceof Error ? error.message : String(error);
-  switch (message) {
-    case "PARENT_SESSION_MISSING":
-      return "Bitte zuerst als Elternteil anmelden.";
-    case "TIMETABLE_VERSION_MISSING":
-      return "Keine Version zum Speichern gefunden.";
-    case "TIMETABLE_CREATE_DRAFT_MISSING":
-    case "TIMETABLE_IMPORT_DRAFT_MISSING":
-      return "Der Entwurf ist verloren gegangen. Bitte Stundenplan erneut anlegen.";
-    default:
-      return message;
-  }
+  if (error instanceof TovenaApiError && error.status === 403) return SAVE_TEXTS.FORBIDDEN;
+  return errorText(error, { texts: SAVE_TEXTS, fields: CELL_FIELDS });
 }

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { TovenaApiError } from "../../api/errors";
 import type { TimetableEntry } from "../../contract";
 import {
+  cellProblem,
   changeRow,
   clearCell,
   deleteRow,
@@ -113,6 +114,19 @@ describe("cells and the entries to save", () => {
     const changed = saveCell(draft, cell, { subject: "Physik", room: "", teacher: "", note: "" });
     expect(changed.entries.find((entry) => entry.clientId === "e1")).toMatchObject({ id: "e1", subject: "Physik" });
     expect(clearCell(changed, "e1").entries.map((entry) => entry.clientId)).toEqual(["e2", "e3"]);
+  });
+});
+
+describe("a cell's texts against the contract", () => {
+  const cell = { subject: "Mathe", room: "", teacher: "", note: "" };
+  it.each<[string, Partial<typeof cell>, string | null]>([
+    ["a subject of 120 characters", { subject: "s".repeat(120) }, null],
+    ["a subject of 121 characters", { subject: "s".repeat(121) }, "„Unterrichtsfach“ darf höchstens 120 Zeichen lang sein."],
+    ["a room of 81 characters", { room: "r".repeat(81) }, "„Raum“ darf höchstens 80 Zeichen lang sein."],
+    ["a note of 501 characters", { note: "n".repeat(501) }, "„Notiz“ darf höchstens 500 Zeichen lang sein."],
+    ["an empty subject, left to the disabled button", { subject: " " }, null],
+  ])("%s", (_name, patch, expected) => {
+    expect(cellProblem({ ...cell, ...patch })).toBe(expected);
   });
 });
 

@@ -2,7 +2,8 @@
 // the operations the grid's actions run, the entries to store (with a
 // placeholder that keeps an empty row's times) and the requests that bring a
 // stored version in line with the draft.
-import type { SchoolWeekday, TimetableEntry, TimetableEntryInput } from "../../contract";
+import { inputProblem } from "../../api/errorText";
+import { TimetableEntryPatch, type SchoolWeekday, type TimetableEntry, type TimetableEntryInput } from "../../contract";
 import { deriveTimetableRows, EMPTY_ROW_MARKER, type TimetableRow } from "./timetableRows";
 
 export interface DraftEntry {
@@ -40,6 +41,20 @@ export interface OpenCell {
 }
 
 export const EMPTY_CELL: CellDraft = { subject: "", room: "", teacher: "", note: "" };
+
+/** How the cell dialog names the fields the contract checks. */
+export const CELL_FIELDS = { subject: "Unterrichtsfach" };
+
+/**
+ * What the contract refuses in a cell's texts (lengths), as the German
+ * sentence, checked before the cell enters the draft; null when it fits. An
+ * empty subject is left to the dialog's disabled button.
+ */
+export function cellProblem(cell: CellDraft): string | null {
+  if (cell.subject.trim() === "") return null;
+  const texts = { subject: cell.subject, room: cell.room || null, teacher: cell.teacher || null, note: cell.note || null };
+  return inputProblem(TimetableEntryPatch, texts, { fields: CELL_FIELDS });
+}
 
 export const newClientId = (): string => crypto.randomUUID();
 

@@ -1,6 +1,7 @@
 // The football widget's rules: Berlin calendar days, which matches pass the
 // filters, how a match's status and time read, and when the refresh asks
 // first. Every date and clock time is Berlin's, whatever the device's zone.
+import { CODE_TEXTS } from "../../../api/errorText";
 import type { FootballDay, FootballMatch, FootballMatchDay, FootballMatchesMeta } from "../../../contract";
 import { DEFAULT_FOOTBALL_LEAGUES } from "../../../contract";
 import { zoneDateKey } from "../../../lib/dateKeys";
@@ -116,15 +117,11 @@ export function refreshNeedsConfirmation(meta: FootballMatchesMeta | undefined):
   return remaining !== null && remaining !== undefined && remaining <= QUOTA_WARNING_REMAINING;
 }
 
-const REFRESH_ERRORS: Record<string, string> = {
-  FOOTBALL_QUOTA_EXHAUSTED: "API-Kontingent für heute ist aufgebraucht.",
-  FOOTBALL_BACKOFF_ACTIVE: "API pausiert nach Limit-Fehler. Bitte später erneut versuchen.",
-  FOOTBALL_PLAN_LIMIT: "Für dieses Datum im API-Plan nicht verfügbar.",
-  FOOTBALL_API_ERROR: "API-Football ist gerade nicht erreichbar.",
-};
+// The codes of the football service whose shared texts the refresh line shows.
+const REFRESH_CODES = new Set(["FOOTBALL_QUOTA_EXHAUSTED", "FOOTBALL_BACKOFF_ACTIVE", "FOOTBALL_PLAN_LIMIT", "FOOTBALL_API_ERROR"]);
 
 export function refreshErrorText(code: string | undefined): string {
-  return (code && REFRESH_ERRORS[code]) || "Aktualisieren fehlgeschlagen.";
+  return code !== undefined && REFRESH_CODES.has(code) ? CODE_TEXTS[code] : "Aktualisieren fehlgeschlagen.";
 }
 
 /** "API 12/100 · Cache 14:05". */

@@ -5,6 +5,7 @@ import { X } from "lucide-react";
 import { useState } from "react";
 import { Button } from "../../../ui/Button";
 import { Modal } from "../../../ui/Modal";
+import { useFailure } from "../../../ui/useFailure";
 import { NOTE_TEXT_MAX } from "./noteBoard";
 
 export interface NoteEditorDialogProps {
@@ -24,7 +25,8 @@ export interface NoteEditorDialogProps {
 export function NoteEditorDialog({ heading, initialText, placeholder, pending, onSave, onClose }: NoteEditorDialogProps) {
   const [text, setText] = useState(initialText);
   const [saving, setSaving] = useState(false);
-  const [failed, setFailed] = useState(false);
+  // Gone once the text changes or someone signs in (a refused save often asks for a sign-in first).
+  const failure = useFailure(text);
   const trimmed = text.trim();
   const canSave = trimmed !== "" && !pending && !saving;
 
@@ -33,12 +35,12 @@ export function NoteEditorDialog({ heading, initialText, placeholder, pending, o
     const saved = onSave(trimmed);
     if (!saved) return;
     setSaving(true);
-    setFailed(false);
+    failure.clear();
     if (await saved.catch(() => false)) {
       onClose();
       return;
     }
-    setFailed(true);
+    failure.fail("Die Notiz konnte nicht gespeichert werden.");
     setSaving(false);
   };
 
@@ -71,9 +73,9 @@ export function NoteEditorDialog({ heading, initialText, placeholder, pending, o
           onChange={(event) => setText(event.target.value)}
           className="mt-4 w-full resize-none rounded-xl border border-slate-300 p-3 text-lg"
         />
-        {failed && (
+        {failure.text && (
           <p role="alert" className="mt-2 text-sm text-red-600">
-            Die Notiz konnte nicht gespeichert werden.
+            {failure.text}
           </p>
         )}
         <div className="mt-6 flex justify-end gap-3">
