@@ -86,14 +86,27 @@ describe("timetable administration", () => {
     await page.getByTestId("timetable-cell-subject-input").fill("Schach");
     await page.getByTestId("timetable-cell-save").click();
     await openCell(page, "SATURDAY", 1);
+    // A subject longer than the contract allows never enters the draft.
     await page.getByTestId("timetable-cell-subject-input").fill("x".repeat(121));
-    await page.getByTestId("timetable-cell-save").click();
-    await page.getByTestId("timetable-save-button").click();
-    await expect.poll(() => page.getByTestId("timetable-save-error").isVisible()).toBe(true);
-
-    await openCell(page, "SATURDAY", 1);
+    expect(await page.getByTestId("timetable-cell-input-error").textContent()).toBe("„Unterrichtsfach“ darf höchstens 120 Zeichen lang sein.");
+    expect(await page.getByTestId("timetable-cell-save").isDisabled()).toBe(true);
     await page.getByTestId("timetable-cell-subject-input").fill("Theater");
     await page.getByTestId("timetable-cell-save").click();
+
+    // The core refuses the second lesson once, as it refuses a subject it finds too long.
+    let refused = false;
+    await page.route("**/api/v1/timetable-versions/*/entries", (route) => {
+      const request = route.request();
+      if (refused || request.method() !== "POST" || (request.postDataJSON() as { subject?: string }).subject !== "Theater") return route.continue();
+      refused = true;
+      const details = [{ path: "subject", message: "Too big: expected string to have <=120 characters" }];
+      return route.fulfill({ status: 400, json: { error: { code: "VALIDATION_ERROR", message: "Request validation failed", details } } });
+    });
+    await page.getByTestId("timetable-save-button").click();
+    await expect
+      .poll(() => page.getByTestId("timetable-save-error").textContent())
+      .toBe("„Unterrichtsfach“ darf höchstens 120 Zeichen lang sein.");
+
     await page.getByTestId("timetable-save-button").click();
     await expect.poll(async () => (await benEntries(browser)).filter((entry) => entry.weekday === "SATURDAY").map((entry) => entry.subject).sort()).toEqual([
       "Schach",

@@ -5,8 +5,9 @@ import type { LogComponent, LogSeverity, SystemLogEntry } from "../../contract";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Card } from "../../ui/Card";
-import { cn } from "../../ui/cn";
+import { useShownError } from "../../ui/useFailure";
 import { BackLink } from "./BackLink";
+import { LogRecordCard } from "./LogRecordCard";
 import { usePagedList } from "./pagedList";
 import { rangeStart, type LogRange } from "./ranges";
 import { FIELD_CLASS, SelectField, SmallButton } from "./SystemCard";
@@ -37,20 +38,6 @@ const SEVERITIES: Array<[LogSeverity | "", string]> = [
   ["info", "Info"],
   ["debug", "Debug"],
 ];
-
-const RECORD_TIME = new Intl.DateTimeFormat("de-DE", {
-  day: "2-digit",
-  month: "2-digit",
-  hour: "2-digit",
-  minute: "2-digit",
-  second: "2-digit",
-});
-
-const SEVERITY_BADGE: Record<string, string> = {
-  error: "bg-red-100 text-red-800",
-  warn: "bg-amber-100 text-amber-800",
-  debug: "bg-slate-200 text-slate-700",
-};
 
 interface LogParameters {
   from?: string;
@@ -86,6 +73,7 @@ export function LogsPage() {
     refetchInterval: live ? LIVE_RELOAD_MS : false,
   });
   const loading = logs.isFetching;
+  const loadError = useShownError(logs.error);
   return (
     <main className="mx-auto flex max-w-6xl flex-col gap-6 px-6 pt-4 pb-6">
       <header className="flex flex-wrap items-end justify-between gap-4">
@@ -121,7 +109,13 @@ export function LogsPage() {
           <LogRecordCard key={record.id} record={record} />
         ))}
       </ul>
-      {!loading && logs.records.length === 0 && <p className="text-slate-500">Keine Logs gefunden.</p>}
+      {/* A failed load is never told as an empty log. */}
+      {!loading && logs.records.length === 0 && !logs.isError && <p className="text-slate-500">Keine Logs gefunden.</p>}
+      {!loading && logs.isError && (
+        <p role="alert" data-testid="logs-load-error" className="font-semibold text-red-700">
+          Logs konnten nicht geladen werden. {loadError}
+        </p>
+      )}
       {loading && <p className="text-slate-500">Logs werden geladen.</p>}
       {logs.hasNextPage && (
         <SmallButton disabled={logs.isFetchingNextPage} onClick={() => void logs.fetchNextPage()}>
@@ -129,30 +123,5 @@ export function LogsPage() {
         </SmallButton>
       )}
     </main>
-  );
-}
-
-function LogRecordCard({ record }: { record: SystemLogEntry }) {
-  const hasFields = Object.keys(record.fields).length > 0;
-  return (
-    <li>
-      <Card className="flex flex-col gap-2 p-4" data-testid={`log-record-${record.id}`}>
-        <div className="flex flex-wrap items-center gap-2 text-sm">
-          <span className="font-mono text-slate-600">{RECORD_TIME.format(new Date(record.timestamp))}</span>
-          <span className={cn("rounded-full px-2 py-0.5 text-xs font-semibold", SEVERITY_BADGE[record.severity] ?? "bg-green-100 text-green-800")}>
-            {record.severity}
-          </span>
-          <span className="rounded-full bg-slate-100 px-2 py-0.5 text-xs">{record.component}</span>
-          <span className="rounded-full bg-slate-100 px-2 py-0.5 text-xs">{record.stream}</span>
-          {record.pid !== null && <span className="ml-auto text-xs text-slate-500">PID {record.pid}</span>}
-        </div>
-        <p className="break-all">{record.message}</p>
-        {hasFields && (
-          <pre className="max-h-72 overflow-auto rounded-xl bg-slate-900 p-3 text-xs text-slate-100">
-            {JSON.stringify(record.fields, null, 2)}
-          </pre>
-        )}
-      </Card>
-    </li>
   );
 }
