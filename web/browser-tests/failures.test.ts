@@ -165,10 +165,10 @@ describe("log messages far too long for a card", () => {
     for (const id of ["huge", "word"]) {
       await expect.poll(() => page.getByTestId(`log-record-${id}`).isVisible()).toBe(true);
       const shown = (await page.getByTestId(`log-message-${id}`).textContent()) ?? "";
-      expect(shown.length).toBeLessThan(5000);
+      expect(shown.length).toBeLessThanOrEqual(2001);
       expect(shown.endsWith("…")).toBe(true);
       // A card of a few hundred pixels, not hundreds of thousands.
-      expect((await boxOf(page, `log-record-${id}`)).height).toBeLessThan(2000);
+      expect((await boxOf(page, `log-record-${id}`)).height).toBeLessThan(800);
     }
 
     await page.getByTestId("log-show-all-word").click();

@@ -65,7 +65,7 @@ export function LogRecordCard({ record }: { record: SystemLogEntry }) {
           <span className="rounded-full bg-slate-100 px-2 py-0.5 text-xs">{record.stream}</span>
           {record.pid !== null && <span className="ml-auto text-xs text-slate-500">PID {record.pid}</span>}
         </div>
-        <p className="break-all" data-testid={`log-message-${record.id}`}>
+        <p className={cn("break-all", preview.cut && "max-h-60 overflow-y-auto")} data-testid={`log-message-${record.id}`}>
           {preview.text}
         </p>
         {preview.cut && (

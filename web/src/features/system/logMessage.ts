@@ -4,7 +4,7 @@
 // giant card or stalls the page while its text is laid out.
 
 /** Characters of a message a card shows before it is cut. */
-export const LOG_PREVIEW_CHARACTERS = 4000;
+export const LOG_PREVIEW_CHARACTERS = 2000;
 
 export interface MessagePreview {
   text: string;
