@@ -275,6 +275,13 @@ describe("hardware page", () => {
       .toBe(false);
 
     await goInside(page, "/parents");
+    // The hardware page stays until the parent home has loaded and replaced it; revealing it takes the paused clock's timers.
+    await expect
+      .poll(async () => {
+        await page.clock.runFor(10);
+        return page.getByTestId("parent-logout-button").isVisible();
+      })
+      .toBe(true);
     const afterLeaving = await polls();
     await page.clock.runFor(3000);
     expect(await polls()).toBe(afterLeaving);
