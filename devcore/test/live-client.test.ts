@@ -319,9 +319,10 @@ describe("the core client against the stand-in core", () => {
     await client.updateTimetableEntry(entry.id, { room: "Aula" }, tokens.anna);
     await client.deleteTimetableEntry(entry.id, tokens.anna);
     await client.listTimetableVersions(summary.timetable.id);
-    const copy = await client.copyTimetableVersion(summary.timetable.id, { sourceVersionId: version.id, validFrom: "2099-08-01" }, tokens.jonas);
-    await client.updateTimetableVersion(summary.timetable.id, copy.id, { validTo: null }, tokens.jonas);
-    await client.createTimetableSuspension(summary.timetable.id, { from: "2099-10-01", to: "2099-10-10", reason: "Herbstferien" }, tokens.jonas);
+    // The plan itself (versions, suspensions, names) is managed by an "admin.timetables" holder.
+    const copy = await client.copyTimetableVersion(summary.timetable.id, { sourceVersionId: version.id, validFrom: "2099-08-01" }, tokens.anna);
+    await client.updateTimetableVersion(summary.timetable.id, copy.id, { validTo: null }, tokens.anna);
+    await client.createTimetableSuspension(summary.timetable.id, { from: "2099-10-01", to: "2099-10-10", reason: "Herbstferien" }, tokens.anna);
     expect((await client.listTimetableSuspensions(summary.timetable.id)).length).toBe(2);
     expect((await client.getUserTimetable("user-ben", undefined, tokens.ben)).active).toBe(true);
 
@@ -330,12 +331,12 @@ describe("the core client against the stand-in core", () => {
     const preview = await client.previewTimetableCsv(csv, tokens.jonas);
     expect(preview.errors).toEqual([]);
     expect(preview.summary.dayCount).toBe(5);
-    const created = await client.createTimetable({ personId: "user-lena", name: "AG-Plan", validFrom: "2030-01-01" }, tokens.jonas);
-    await client.createTimetableVersion(created.timetable.id, "2031-01-01", tokens.jonas);
-    await client.updateTimetable(created.timetable.id, { name: "AG-Plan neu" }, tokens.jonas);
-    const imported = await client.importTimetableCsv({ timetableId: created.timetable.id, validFrom: "2032-01-01", csv }, tokens.jonas);
+    const created = await client.createTimetable({ personId: "user-lena", name: "AG-Plan", validFrom: "2030-01-01" }, tokens.anna);
+    await client.createTimetableVersion(created.timetable.id, "2031-01-01", tokens.anna);
+    await client.updateTimetable(created.timetable.id, { name: "AG-Plan neu" }, tokens.anna);
+    const imported = await client.importTimetableCsv({ timetableId: created.timetable.id, validFrom: "2032-01-01", csv }, tokens.anna);
     expect(imported.versions).toHaveLength(3);
-    await client.deleteTimetable(created.timetable.id, tokens.jonas);
+    await client.deleteTimetable(created.timetable.id, tokens.anna);
   });
 
   it("runs the system page: diagnostics, backups, updates, sync, shutdown", async () => {

@@ -44,7 +44,8 @@ describe("calendar widgets", () => {
     await agenda.getByTestId("calendar-widget-new-event").click();
     const dialog = page.getByTestId("event-dialog");
     await expect.poll(() => dialog.getByRole("heading", { level: 2 }).textContent()).toBe("Termin erstellen");
-    expect(await dialog.locator("#event-calendar option").allTextContents()).toEqual(["Familie", "Schule", "Sportverein"]);
+    // The family's dashboard shows the calendars on the home screen only: "Schule" is not among them.
+    expect(await dialog.locator("#event-calendar option").allTextContents()).toEqual(["Familie", "Sportverein"]);
     await page.getByTestId("event-title-input").fill("Elterncafé");
     await page.getByTestId("event-save-button").click();
     await expect.poll(() => dialog.count()).toBe(0);

@@ -1,7 +1,7 @@
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
-import { addVirtualAuthenticator } from "./session";
+import { addVirtualAuthenticator, enterPin, goInside } from "./session";
 
 /**
  * Gives Anna a passkey on the page's virtual authenticator, through the
@@ -77,6 +77,40 @@ describe("sign-in", () => {
     await expect
       .poll(async () => (await core.requests()).filter((entry) => entry.method === "DELETE"))
       .toEqual([expect.objectContaining({ path: "/api/v1/auth/session", sessionUserId: "user-anna", status: 200 })]);
+  });
+
+  it("asks a child for the PIN a parent set, and refuses the child without it", async () => {
+    const { page, coreOrigin } = browser;
+    await browser.open("/parents");
+    await enterPin(page, "user-anna", "1234");
+    await expect.poll(() => page.getByTestId("account-login-badge").isVisible()).toBe(true);
+    await goInside(page, "/parents/people/user-ben/edit");
+    await page.getByRole("button", { name: "Zugangsdaten" }).click();
+    await page.getByTestId("profile-pin-input").fill("4321");
+    await page.getByTestId("profile-pin-save-button").click();
+    await expect.poll(() => page.getByText("PIN wurde geändert.").isVisible()).toBe(true);
+    await page.getByTestId("account-logout-button").click();
+
+    await goInside(page, "/calendar");
+    await page.getByTestId("login-button").click();
+    await page.getByTestId("auth-account-tile-user-ben").click();
+    const unlock = page.getByTestId("parent-unlock-button");
+    // Ben's tile now asks for his PIN: no unlocking without it, and no hint that none is needed.
+    await expect.poll(() => unlock.isDisabled()).toBe(true);
+    expect(await page.getByText("Für Ben ist keine PIN nötig – einfach anmelden.").count()).toBe(0);
+    const withoutPin = await fetch(`${coreOrigin}/api/v1/auth/session/pin`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ userId: "user-ben" }),
+    });
+    expect(((await withoutPin.json()) as { data: { authenticated: boolean } }).data.authenticated).toBe(false);
+
+    for (const digit of "1111") await page.getByTestId(`parent-pin-key-${digit}`).click();
+    await unlock.click();
+    await expect.poll(() => page.getByTestId("parent-pin-error").textContent()).toBe("PIN falsch.");
+    for (const digit of "4321") await page.getByTestId(`parent-pin-key-${digit}`).click();
+    await unlock.click();
+    await expect.poll(() => page.getByTestId("account-login-badge").getAttribute("title")).toBe("Ben angemeldet");
   });
 
   it("signs a parent in with a passkey", async () => {

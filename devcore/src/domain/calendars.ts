@@ -1,5 +1,5 @@
 // Calendars, their access lists and their events as the wire shows them.
-import type { Calendar, CalendarAccessInput, CalendarEvent, CalendarInput } from "../contract.ts";
+import type { Calendar, CalendarAccessInput, CalendarEvent, CalendarInput, DashboardScope } from "../contract.ts";
 import type { State, StoredEvent, StoredUser } from "../store/state.ts";
 import { hasAnyPermission } from "../auth/permissions.ts";
 import { newId } from "../time.ts";
@@ -58,4 +58,19 @@ export function eventsBetween(state: State, from: number | null, to: number | nu
     .filter((event) => event.deletedAt === null)
     .filter((event) => (to === null || Date.parse(event.startAt) < to) && (from === null || Date.parse(event.endAt) > from))
     .sort((a, b) => Date.parse(a.startAt) - Date.parse(b.startAt));
+}
+
+/**
+ * The calendars that may feed a dashboard: active ones, for the family's
+ * dashboard those on the family's home screen, for a person's those the
+ * person may see. A widget's chosen calendars are taken from these only.
+ */
+export function calendarsForScope(state: State, scope: DashboardScope): Calendar[] {
+  return state.calendars.filter(
+    (calendar) =>
+      calendar.active &&
+      (scope.type === "FAMILY"
+        ? calendar.isFamilyCalendar
+        : calendar.access.some((entry) => entry.userId === scope.userId && entry.canView)),
+  );
 }

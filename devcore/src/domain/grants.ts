@@ -1,6 +1,7 @@
 // Who may hand out which rights. Nobody gives or takes a right they do not
 // hold themselves, and only an admin makes or unmakes an admin, so managing
 // people can never be a way to more rights than one has.
+import { hasAnyPermission } from "../auth/permissions.ts";
 import type { PermissionKey } from "../contract.ts";
 import { conflict, forbidden } from "../http/errors.ts";
 import type { State, StoredUser } from "../store/state.ts";
@@ -33,6 +34,22 @@ export function requireGrantable(actor: StoredUser, before: readonly PermissionK
 export function mayManagePerson(actor: StoredUser, person: StoredUser): boolean {
   if (!isAdmin(actor) && !actor.permissions.includes("admin.users.manage")) return false;
   return person.permissions.every((key) => mayGrant(actor, key));
+}
+
+/**
+ * What opens a person's account (PIN, face, passkeys) is theirs to change
+ * with the named key, and another person's only for someone who may manage
+ * that person whole: otherwise it would be a way into rights one lacks.
+ */
+export function hasAccountRight(actor: StoredUser, person: StoredUser, ...ownKeys: PermissionKey[]): boolean {
+  if (actor.id !== person.id) return mayManagePerson(actor, person);
+  return ownKeys.length === 0 || hasAnyPermission(actor, ownKeys);
+}
+
+export function requireAccountRight(actor: StoredUser, person: StoredUser, ...ownKeys: PermissionKey[]): void {
+  if (!hasAccountRight(actor, person, ...ownKeys)) {
+    throw forbidden(actor.id === person.id ? `Missing permission: ${ownKeys.join(" or ")}` : "Missing permission to manage this person");
+  }
 }
 
 /** Only active people count: a deleted admin keeps nobody in charge. */

@@ -1,5 +1,6 @@
 // People as the wire shows them: secrets stripped, stars counted.
 import type { Profile, User } from "../contract.ts";
+import { conflict } from "../http/errors.ts";
 import type { State, StoredUser } from "../store/state.ts";
 
 export function userView(user: StoredUser): User {
@@ -25,4 +26,13 @@ export function profileView(state: State, user: StoredUser): Profile {
 
 export function activeUsers(state: State): StoredUser[] {
   return state.users.filter((user) => user.active);
+}
+
+/** Names as the people editor compares them: trimmed, in the family's lower case. */
+const nameKey = (name: string) => name.trim().toLocaleLowerCase("de-DE");
+
+/** Two active people of one name would be two alike tiles on the sign-in screen. */
+export function requireFreeName(state: State, name: string, exceptUserId?: string): void {
+  const taken = activeUsers(state).some((user) => user.id !== exceptUserId && nameKey(user.displayName) === nameKey(name));
+  if (taken) throw conflict("USER_NAME_TAKEN", "Another person already has this name");
 }

@@ -31,7 +31,7 @@ import {
 } from "../contract.ts";
 import type { StoredLayout, StoredWidget, State } from "../store/state.ts";
 import { addDays, localDate, mondayOf, newId, weekdayOf } from "../time.ts";
-import { eventsBetween, eventView } from "./calendars.ts";
+import { calendarsForScope, eventsBetween, eventView } from "./calendars.ts";
 import { routinesOfDay, routineView } from "./routines.ts";
 import { assigneesOf, taskView, tasksOfDay } from "./tasks.ts";
 import { effectiveFor, summaryOf } from "./timetables.ts";
@@ -161,7 +161,7 @@ function computeRenderData(widget: StoredWidget, { state, scope, now, timeZone }
     case "calendar.agenda":
     case "calendar.view": {
       const ids: string[] = s.calendarIds;
-      const calendars = state.calendars.filter((c) => c.active && (ids.length === 0 ? c.selected : ids.includes(c.id)));
+      const calendars = calendarsForScope(state, scope).filter((c) => ids.length === 0 || ids.includes(c.id));
       const days = widget.widgetType === "calendar.agenda" ? (s.days as number) : 31;
       const from = Date.parse(`${today}T00:00:00Z`) - 86_400_000;
       const events = eventsBetween(state, from, from + (days + 2) * 86_400_000).filter((e) => calendars.some((c) => c.id === e.calendarId));

@@ -8,7 +8,6 @@ import {
   finishRegistration,
   takeCeremony,
 } from "../auth/passkeys.ts";
-import { requireSelfOr } from "../auth/permissions.ts";
 import { verifyPin } from "../auth/secrets.ts";
 import { createSession, endSession } from "../auth/sessions.ts";
 import {
@@ -21,6 +20,7 @@ import {
   type Passkey,
   type PinLoginResult,
 } from "../contract.ts";
+import { requireAccountRight } from "../domain/grants.ts";
 import { forbidden, notFound } from "../http/errors.ts";
 import { data, list } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
@@ -47,7 +47,9 @@ export function registerAuthRoutes(router: Router, app: App): void {
     const user = app.state.users.find((candidate) => candidate.id === input.userId && candidate.active);
     if (!user) return data(REFUSED);
     const isParent = user.role === "PARENT";
-    const pinNeeded = isParent || input.pin !== undefined;
+    // Whoever has a PIN needs it; a child without one signs in by choosing
+    // their tile, and a PIN sent for a person who has none is a wrong one.
+    const pinNeeded = isParent || user.pinHash !== null || input.pin !== undefined;
     if (pinNeeded && (input.pin === undefined || !verifyPin(input.pin, user.pinHash))) {
       if (isParent) app.audit(user, "PARENT_LOGIN_FAILED", "USER", user.id);
       return data(REFUSED);
@@ -74,7 +76,7 @@ export function registerAuthRoutes(router: Router, app: App): void {
   router.get("/users/:userId/passkeys", (ctx) => {
     const { user: actor } = ctx.session();
     const user = app.user(ctx.param("userId"));
-    requireSelfOr(actor, user.id, "admin.users.manage");
+    requireAccountRight(actor, user);
     return list(app.state.passkeys.filter((p) => p.userId === user.id && p.revokedAt === null).map(passkeyView));
   });
 
@@ -141,7 +143,7 @@ export function registerAuthRoutes(router: Router, app: App): void {
   router.patch("/users/:userId/passkeys/:passkeyId", (ctx) => {
     const { user: actor } = ctx.session();
     const userId = ctx.param("userId");
-    requireSelfOr(actor, userId, "admin.users.manage");
+    requireAccountRight(actor, app.user(userId));
     const passkey = findPasskey(userId, ctx.param("passkeyId"));
     passkey.label = ctx.input(PasskeyRenameInput).label;
     app.audit(actor, "PASSKEY_RENAMED", "PASSKEY_CREDENTIAL", passkey.id, { label: passkey.label });
@@ -151,7 +153,7 @@ export function registerAuthRoutes(router: Router, app: App): void {
   router.post("/users/:userId/passkeys/:passkeyId/revoke", (ctx) => {
     const { user: actor } = ctx.session();
     const userId = ctx.param("userId");
-    requireSelfOr(actor, userId, "admin.users.manage");
+    requireAccountRight(actor, app.user(userId));
     const passkey = findPasskey(userId, ctx.param("passkeyId"));
     passkey.revokedAt = app.now().toISOString();
     app.audit(actor, "PASSKEY_REVOKED", "PASSKEY_CREDENTIAL", passkey.id);

@@ -9,12 +9,13 @@ import {
   UpdateUserInput,
   UserPinInput,
   UserPresentationInput,
+  trimmedText,
   type PermissionKey,
 } from "../contract.ts";
-import { changedKeys, mayManagePerson, requireAdminRemains, requireGrantable } from "../domain/grants.ts";
-import { activeUsers, profileView, userView } from "../domain/people.ts";
+import { changedKeys, requireAccountRight, requireAdminRemains, requireGrantable } from "../domain/grants.ts";
+import { activeUsers, profileView, requireFreeName, userView } from "../domain/people.ts";
 import { TimeZoneName } from "../http/checks.ts";
-import { conflict, forbidden, notFound } from "../http/errors.ts";
+import { conflict, notFound } from "../http/errors.ts";
 import { data, list } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import type { StoredUser } from "../store/state.ts";
@@ -23,6 +24,9 @@ import { newId } from "../time.ts";
 // Every date the family sees is computed in this zone: a name the runtime
 // does not know would break those pages for good.
 const FamilySetup = FamilySetupInput.extend({ timezone: TimeZoneName.default("Europe/Berlin") });
+
+// Names are kept trimmed, so that the sign-in tiles and every list show them alike.
+const NewUser = CreateUserInput.extend({ displayName: trimmedText({ min: 1, max: 80 }) });
 
 // The first parent may do everything, stopping and restarting included.
 const FIRST_PARENT_PERMISSIONS: PermissionKey[] = ["admin", "admin.runtimeShutdown", "admin.runtimeRestart"];
@@ -68,19 +72,12 @@ export function registerPeopleRoutes(router: Router, app: App): void {
     if (!user.active) throw notFound("User");
     return user;
   };
-  // Another person's PIN opens their rights: only who may manage all of them sets it.
-  const requirePinRight = (actor: StoredUser, user: StoredUser, ...ownKeys: PermissionKey[]) => {
-    if (actor.id === user.id) {
-      if (ownKeys.length > 0) requireAnyPermission(actor, ...ownKeys);
-    } else if (!mayManagePerson(actor, user)) {
-      throw forbidden("Missing permission to manage this person");
-    }
-  };
-
   router.post("/users", (ctx) => {
     const actor = ctx.userWith("admin.users.manage");
-    const input = ctx.input(CreateUserInput);
-    requireGrantable(actor, [], input.permissions ?? []);
+    const input = ctx.input(NewUser);
+    const permissions = [...new Set(input.permissions ?? [])];
+    requireGrantable(actor, [], permissions);
+    requireFreeName(app.state, input.displayName);
     const user: StoredUser = {
       id: newId("user"),
       familyId: app.family().id,
@@ -91,7 +88,7 @@ export function registerPeopleRoutes(router: Router, app: App): void {
       theme: input.theme ?? "SYSTEM",
       backgroundColor: input.backgroundColor ?? null,
       active: true,
-      permissions: input.permissions ?? [],
+      permissions,
       pinConfigured: input.pin !== undefined,
       pinHash: input.pin === undefined ? null : hashPin(input.pin),
     };
@@ -107,7 +104,9 @@ export function registerPeopleRoutes(router: Router, app: App): void {
     // Whether this person may be changed at all comes before what is changed.
     requireSelfOr(actor, user.id, "admin.users.manage", "profile.pin.change");
     const input = ctx.input(UpdateUserInput);
-    const { permissions, pin, ...presentation } = input;
+    const { pin, ...presentation } = input;
+    const permissions = input.permissions === undefined ? undefined : [...new Set(input.permissions)];
+    delete presentation.permissions;
     if (Object.keys(presentation).length > 0) {
       if (actor.id === user.id) requireAnyPermission(actor, "admin.users.manage", "profile.manage");
       else requireAnyPermission(actor, "admin.users.manage");
@@ -118,7 +117,8 @@ export function registerPeopleRoutes(router: Router, app: App): void {
       requireGrantable(actor, user.permissions, permissions);
       requireAdminRemains(app.state, user, permissions.includes("admin"));
     }
-    if (pin !== undefined) requirePinRight(actor, user, "admin.users.manage", "profile.pin.change");
+    if (pin !== undefined) requireAccountRight(actor, user, "profile.pin.change");
+    if (presentation.displayName !== undefined) requireFreeName(app.state, presentation.displayName, user.id);
     Object.assign(user, presentation);
     if (permissions !== undefined) user.permissions = permissions;
     if (pin !== undefined) user.pinHash = pin === null ? null : hashPin(pin);
@@ -142,7 +142,7 @@ export function registerPeopleRoutes(router: Router, app: App): void {
   router.patch("/users/:userId/pin", (ctx) => {
     const { user: actor } = ctx.session();
     const user = activeUser(ctx.param("userId"));
-    requirePinRight(actor, user);
+    requireAccountRight(actor, user, "profile.pin.change");
     const { pin } = ctx.input(UserPinInput);
     user.pinHash = pin === null ? null : hashPin(pin);
     user.pinConfigured = pin !== null;

@@ -20,7 +20,7 @@ import {
 import { detailOf, effectiveFor, entriesOf, parseTimetableCsv, summaryOf, timetableCsv, versionAt, versionsOf } from "../domain/timetables.ts";
 import { CalendarDate } from "../http/checks.ts";
 import type { RequestContext } from "../http/context.ts";
-import { ApiError, forbidden, notFound, unauthorized, validationFailed } from "../http/errors.ts";
+import { ApiError, conflict, forbidden, notFound, unauthorized, validationFailed } from "../http/errors.ts";
 import { data, list, RawReply } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import { addDays, localDate, newId } from "../time.ts";
@@ -32,6 +32,10 @@ const ExportQuery = z.object({ versionId: z.string().optional() });
 export function registerTimetableRoutes(router: Router, app: App): void {
   const today = () => localDate(app.now(), app.state.family?.timezone ?? "Europe/Berlin");
   const dayOf = (ctx: RequestContext) => ctx.queryInput(DayQuery).date ?? today();
+  // A plan itself (its name, versions, suspensions, the plan as a whole) is
+  // the parents' to manage; "timetable.edit" covers only the entries of the
+  // holder's own plan (entryWriter below) and checking a CSV text.
+  const planManager = (ctx: RequestContext) => ctx.userWith("admin.timetables");
   const editor = (ctx: RequestContext) => ctx.userWith("timetable.edit", "admin.timetables");
   const findTimetable = (id: string) => {
     const timetable = app.state.timetables.find((candidate) => candidate.id === id);
@@ -73,12 +77,27 @@ export function registerTimetableRoutes(router: Router, app: App): void {
     timetable.updatedAt = app.now().toISOString();
     ctx.emit("timetable.updated", { timetableId });
   };
-  // A new version ends the open-ended one before it.
+  /**
+   * One version per start date, and one in force on any day: a new version
+   * ends every earlier one that would still run on its first day, the day
+   * before, and replaces the versions planned to start on or after it. A
+   * version that has already begun is history and never replaced.
+   */
   const addVersion = (timetableId: string, validFrom: string, createdBy: string, copiedFrom: string | null): TimetableVersion => {
-    for (const version of versionsOf(app.state, timetableId)) {
-      if (version.validTo === null && version.validFrom < validFrom) version.validTo = addDays(validFrom, -1);
+    const versions = versionsOf(app.state, timetableId);
+    const begun = versions.find((version) => version.validFrom >= validFrom && version.validFrom <= today());
+    if (begun) {
+      throw conflict("TIMETABLE_VERSION_STARTED", `The version valid from ${begun.validFrom} has begun and starts on or after ${validFrom}`);
     }
     const now = app.now().toISOString();
+    const replaced = new Set(versions.filter((version) => version.validFrom >= validFrom).map((version) => version.id));
+    app.state.timetableVersions = app.state.timetableVersions.filter((version) => !replaced.has(version.id));
+    app.state.timetableEntries = app.state.timetableEntries.filter((entry) => !replaced.has(entry.timetableVersionId));
+    for (const version of versions) {
+      if (replaced.has(version.id) || (version.validTo !== null && version.validTo < validFrom)) continue;
+      version.validTo = addDays(validFrom, -1);
+      version.updatedAt = now;
+    }
     const version: TimetableVersion = {
       id: newId("ttv"),
       timetableId,
@@ -122,7 +141,7 @@ export function registerTimetableRoutes(router: Router, app: App): void {
   });
 
   router.post("/timetables", (ctx) => {
-    const actor = editor(ctx);
+    const actor = planManager(ctx);
     const input = ctx.input(TimetableInput);
     const timetable = createTimetable(input.personId, input.name);
     addVersion(timetable.id, input.validFrom, actor.id, null);
@@ -138,7 +157,7 @@ export function registerTimetableRoutes(router: Router, app: App): void {
   });
 
   router.post("/timetables/csv/import", (ctx) => {
-    const actor = editor(ctx);
+    const actor = planManager(ctx);
     const input = ctx.input(TimetableCsvImportInput);
     const preview = parseTimetableCsv(input.csv);
     if (preview.errors.length > 0) throw new ApiError(400, "TIMETABLE_CSV_INVALID", "The CSV text has errors", preview.errors);
@@ -170,7 +189,7 @@ export function registerTimetableRoutes(router: Router, app: App): void {
   });
 
   router.patch("/timetables/:timetableId", (ctx) => {
-    const actor = editor(ctx);
+    const actor = planManager(ctx);
     const timetable = findTimetable(ctx.param("timetableId"));
     const patch = ctx.input(TimetablePatch);
     Object.assign(timetable, patch);
@@ -181,7 +200,7 @@ export function registerTimetableRoutes(router: Router, app: App): void {
 
   // A deleted plan leaves daily use but is kept, inactive, so that it can be reactivated.
   router.delete("/timetables/:timetableId", (ctx) => {
-    const actor = editor(ctx);
+    const actor = planManager(ctx);
     const timetable = findTimetable(ctx.param("timetableId"));
     timetable.active = false;
     timetable.updatedAt = app.now().toISOString();
@@ -196,7 +215,7 @@ export function registerTimetableRoutes(router: Router, app: App): void {
   });
 
   router.post("/timetables/:timetableId/versions", (ctx) => {
-    const actor = editor(ctx);
+    const actor = planManager(ctx);
     const timetable = findTimetable(ctx.param("timetableId"));
     const { validFrom } = ctx.input(TimetableVersionInput);
     const version = addVersion(timetable.id, validFrom, actor.id, null);
@@ -206,20 +225,22 @@ export function registerTimetableRoutes(router: Router, app: App): void {
   });
 
   router.post("/timetables/:timetableId/versions/copy", (ctx) => {
-    const actor = editor(ctx);
+    const actor = planManager(ctx);
     const timetable = findTimetable(ctx.param("timetableId"));
     const input = ctx.input(TimetableVersionCopyInput);
     const source = findVersion(input.sourceVersionId);
     if (source.timetableId !== timetable.id) throw notFound("Timetable version");
+    // Taken first: the new version may replace the very version it copies.
+    const entries = entriesOf(app.state, source.id).map(({ id, timetableVersionId, ...entry }) => entry);
     const version = addVersion(timetable.id, input.validFrom, actor.id, source.id);
-    addEntries(version.id, entriesOf(app.state, source.id).map(({ id, timetableVersionId, ...entry }) => entry));
+    addEntries(version.id, entries);
     app.audit(actor, "TIMETABLE_VERSION_COPIED", "TIMETABLE_VERSION", version.id, { from: source.id });
     touched(ctx, timetable.id);
     return data(version);
   });
 
   router.patch("/timetables/:timetableId/versions/:versionId", (ctx) => {
-    const actor = editor(ctx);
+    const actor = planManager(ctx);
     const version = findVersion(ctx.param("versionId"));
     if (version.timetableId !== ctx.param("timetableId")) throw notFound("Timetable version");
     const patch = ctx.input(TimetableVersionPatch);
@@ -289,7 +310,7 @@ export function registerTimetableRoutes(router: Router, app: App): void {
   });
 
   router.post("/timetables/:timetableId/suspensions", (ctx) => {
-    const actor = editor(ctx);
+    const actor = planManager(ctx);
     const timetable = findTimetable(ctx.param("timetableId"));
     const input = ctx.input(TimetableSuspensionInput);
     if (input.to < input.from) throw new ApiError(400, "VALIDATION_ERROR", "to lies before from");

@@ -3,7 +3,6 @@
 import * as z from "zod";
 
 import type { App } from "../app.ts";
-import { requireAnyPermission, requireSelfOr } from "../auth/permissions.ts";
 import {
   FaceEnrollmentConfirmInput,
   FaceEnrollmentStartInput,
@@ -13,6 +12,7 @@ import {
   type FaceEnrollment,
   type VisionStatus,
 } from "../contract.ts";
+import { hasAccountRight, requireAccountRight } from "../domain/grants.ts";
 import type { RequestContext } from "../http/context.ts";
 import { conflict, notFound } from "../http/errors.ts";
 import { data } from "../http/reply.ts";
@@ -30,7 +30,9 @@ const PersonQuery = z.object({ userId: z.string().optional() });
 
 export function registerVisionRoutes(router: Router, app: App): void {
   const hardware = (ctx: RequestContext) => ctx.userWith("admin.hardware");
-  const forPerson = (actor: StoredUser, userId: string) => requireSelfOr(actor, userId, "profile.manage", "admin.users.manage");
+  // A face signs its person in: one's own is changed with "profile.manage",
+  // another's only by someone who may manage that person whole.
+  const forPerson = (actor: StoredUser, userId: string) => requireAccountRight(actor, app.user(userId), "profile.manage");
   const findEnrollment = (ctx: RequestContext, actor: StoredUser): FaceEnrollment => {
     const enrollment = app.state.faceEnrollments.find((candidate) => candidate.id === ctx.param("enrollmentId"));
     if (!enrollment) throw notFound("Enrollment");
@@ -74,16 +76,22 @@ export function registerVisionRoutes(router: Router, app: App): void {
   router.get("/vision/face-identities", (ctx) => {
     const { user } = ctx.session();
     const { userId } = ctx.queryInput(PersonQuery);
-    if (userId === undefined) requireAnyPermission(user, "profile.manage", "admin.users.manage", "admin.hardware");
-    else forPerson(user, userId);
-    return data(app.state.faceIdentities.filter((identity) => userId === undefined || identity.userId === userId));
+    if (userId !== undefined) {
+      forPerson(user, userId);
+      return data(app.state.faceIdentities.filter((identity) => identity.userId === userId));
+    }
+    // Without a person named, the faces of everyone the session may manage.
+    const managed = (personId: string) => {
+      const person = app.state.users.find((candidate) => candidate.id === personId);
+      return person !== undefined && hasAccountRight(user, person, "profile.manage");
+    };
+    return data(app.state.faceIdentities.filter((identity) => managed(identity.userId)));
   });
 
   router.post("/vision/enrollments", (ctx) => {
     const { user: actor } = ctx.session();
     const input = ctx.input(FaceEnrollmentStartInput);
     forPerson(actor, input.userId);
-    app.user(input.userId);
     const enrollment: FaceEnrollment = {
       id: newId("enroll"),
       userId: input.userId,

@@ -5,7 +5,7 @@ import { currentCoreClient } from "../runtime/runtimeValues";
 import { useSessionStore } from "../session/sessionStore";
 import { Button } from "../ui/Button";
 import { AccountTiles } from "./AccountTiles";
-import { useProfiles } from "./authQueries";
+import { usePinConfigured, useProfiles } from "./authQueries";
 import { PasskeyPanel } from "./PasskeyPanel";
 import { PIN_MAX_DIGITS, PinKeypad } from "./PinKeypad";
 import { usePasskeyCeremony } from "./usePasskeyCeremony";
@@ -45,7 +45,10 @@ export function SignInForm({ targetUserId, onAuthenticated, footer }: SignInForm
   const passkey = usePasskeyCeremony(onAuthenticated);
   const login = useMutation({ mutationFn: (input: PinLoginInput) => currentCoreClient().loginAccount(input) });
 
-  const needsPin = selected?.role === "PARENT";
+  // A parent always signs in with a PIN; a child only when one has been set.
+  const isChild = selected !== undefined && selected.role !== "PARENT";
+  const childPin = usePinConfigured(selected?.id, isChild);
+  const needsPin = selected?.role === "PARENT" || (isChild && childPin.data === true);
   const canSubmit = selected !== undefined && !login.isPending && (!needsPin || pin.length >= PIN_MIN_DIGITS);
 
   const choose = (account: Profile) => {
@@ -87,7 +90,7 @@ export function SignInForm({ targetUserId, onAuthenticated, footer }: SignInForm
         ownerId={targetUserId}
         onSelect={choose}
       />
-      {selected && !needsPin && (
+      {selected && !needsPin && !childPin.isLoading && (
         <p className="text-sm text-slate-600">{`Für ${selected.displayName} ist keine PIN nötig – einfach anmelden.`}</p>
       )}
       <PinKeypad

@@ -22,3 +22,19 @@ export function useUsers(token: string | null) {
     staleTime: PEOPLE_STALE_MS,
   });
 }
+
+/**
+ * Whether a person has a PIN. The public profiles do not tell; the person's
+ * dashboard, which a guest may read, does. Asked afresh whenever the sign-in
+ * form shows, so that a PIN set a moment ago is asked for.
+ */
+export function usePinConfigured(userId: string | undefined, enabled: boolean) {
+  return useQuery({
+    queryKey: queryKeys.userDashboard(userId ?? ""),
+    queryFn: () => currentCoreClient().personalDashboard(userId ?? ""),
+    enabled: enabled && Boolean(userId),
+    retry: false,
+    refetchOnMount: "always",
+    select: (dashboard) => dashboard.user.pinConfigured,
+  });
+}

@@ -2,6 +2,7 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { useNavigate } from "react-router";
 import { afterEach, describe, expect, it } from "vitest";
+import { samplePersonalDashboard } from "../contract/testing/samples";
 import { useSessionStore } from "../session/sessionStore";
 import { installFakeCore, renderSignInShell, requestSignIn, resetShell, signInService } from "../testing/shell";
 
@@ -45,7 +46,8 @@ describe("requestAuth", () => {
     ]);
     expect(tiles[0]).toMatchObject({ dataset: { selected: "true", dashboardOwner: "true" } });
     expect(within(tiles[0]).getByTestId("auth-account-tile-owner").textContent).toBe("Dashboard-Besitzer:in");
-    expect(screen.getByText("Für Lena ist keine PIN nötig – einfach anmelden.")).toBeTruthy();
+    // Shown once the core has told that Lena has no PIN.
+    expect(await screen.findByText("Für Lena ist keine PIN nötig – einfach anmelden.")).toBeTruthy();
   });
 
   it.each([
@@ -173,6 +175,33 @@ describe("PIN sign-in", () => {
     await expect(outcome).resolves.toBe(true);
     expect(core.requests.find((request) => request.url.endsWith("/auth/session/pin"))?.body).toEqual({ userId: "user-ben" });
     expect(useSessionStore.getState()).toMatchObject({ sessionToken: "tok-ben", sessionUserId: "user-ben", sessionScope: "SELF" });
+  });
+
+  it.each([
+    ["has none: the tile needs no PIN", false, "Für Ben ist keine PIN nötig – einfach anmelden.", "", { userId: "user-ben" }],
+    ["has one: the tile asks for it", true, null, "4321", { userId: "user-ben", pin: "4321" }],
+  ])("asks a child for a PIN only when the child %s", async (_case, pinConfigured, hint, pin, body) => {
+    const core = installFakeCore(({ url }) => {
+      if (url.endsWith("/dashboard/users/user-ben")) {
+        const dashboard = samplePersonalDashboard();
+        return { body: { data: { ...dashboard, user: { ...dashboard.user, id: "user-ben", role: "CHILD", pinConfigured } } } };
+      }
+      return url.endsWith("/auth/session/pin")
+        ? { body: { data: { authenticated: true, sessionToken: "tok-ben", scope: "SELF", role: "CHILD", userId: "user-ben" } } }
+        : undefined;
+    });
+    const { outcome } = await openDialog();
+    press("auth-account-tile-user-ben");
+    const unlock = screen.getByTestId("parent-unlock-button") as HTMLButtonElement;
+    await waitFor(() => {
+      expect(unlock.disabled).toBe(pinConfigured);
+      expect(screen.queryByText(/ist keine PIN nötig/)?.textContent ?? null).toBe(hint);
+    });
+    typePin(pin);
+    expect(unlock.disabled).toBe(false);
+    press("parent-unlock-button");
+    await expect(outcome).resolves.toBe(true);
+    expect(core.requests.find((request) => request.url.endsWith("/auth/session/pin"))?.body).toEqual(body);
   });
 
   it.each([
