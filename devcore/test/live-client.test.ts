@@ -282,7 +282,7 @@ describe("the core client against the stand-in core", () => {
     expect((await client.reopenTaskCompletion("task-zimmer", tokens.ben)).status).toBe("OPEN");
     await client.completeTask("task-zimmer", tokens.ben);
     expect((await client.verifyTask("task-zimmer", 3, tokens.jonas)).status).toBe("VERIFIED");
-    expect((await client.claimTask("task-blumen", tokens.ben)).assigneeIds).toEqual(["user-ben"]);
+    expect(await client.claimTask("task-blumen", tokens.ben)).toMatchObject({ assigneeId: "user-ben", assigneeIds: ["user-ben", "user-lena"] });
     const task = await client.createTask({ title: "Fahrrad putzen", assigneeIds: ["user-ben"], stars: 1 }, tokens.jonas);
     await client.updateTask(task.id, { stars: 2 }, tokens.jonas);
     expect((await client.deleteTask(task.id, tokens.jonas)).status).toBe("CANCELLED");

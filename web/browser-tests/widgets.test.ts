@@ -68,12 +68,20 @@ describe("family widgets", () => {
       body: JSON.stringify({ userId: "user-anna", pin: "1234" }),
     });
     const token = ((await signIn.json()) as { data: { sessionToken: string } }).data.sessionToken;
-    const patch = await fetch(`${browser.coreOrigin}/api/v1/widgets/${board}`, {
-      method: "PATCH",
-      headers: { "content-type": "application/json", "x-session-token": token },
-      body: JSON.stringify({ settings: { allowAnonymous: false } }),
-    });
-    expect(patch.status).toBe(200);
+    // Changes go through a draft: the board's widget of the draft is changed and the draft published.
+    const layoutCall = (method: string, path: string, body: unknown) =>
+      fetch(`${browser.coreOrigin}/api/v1${path}`, {
+        method,
+        headers: { "content-type": "application/json", "x-session-token": token },
+        body: JSON.stringify(body),
+      });
+    const draft = (await (await layoutCall("POST", "/dashboard-layouts/edit", { type: "FAMILY" })).json()) as {
+      data: { widgets: Array<{ id: string; widgetType: string }> };
+    };
+    expect(draft.data.widgets.some((widget) => widget.id === board)).toBe(false);
+    const draftBoard = draft.data.widgets.find((widget) => widget.widgetType === "notes.board")!.id;
+    expect((await layoutCall("PATCH", `/widgets/${draftBoard}`, { settings: { allowAnonymous: false } })).status).toBe(200);
+    expect((await layoutCall("POST", "/dashboard-layouts/publish", { type: "FAMILY" })).status).toBe(200);
     await page.reload();
     await expect.poll(() => notes.count()).toBeGreaterThan(3);
     expect(await add.count()).toBe(0);

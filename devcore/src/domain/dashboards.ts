@@ -5,7 +5,7 @@ import { addDays, localDate, localTime } from "../time.ts";
 import { eventsBetween, eventView } from "./calendars.ts";
 import { activeUsers, profileView, userView } from "./people.ts";
 import { ensureRoutines, routinesOfDay, routineView } from "./routines.ts";
-import { isAssignee, taskView, tasksOfDay } from "./tasks.ts";
+import { assigneeOf, isAssignee, taskView, tasksOfDay } from "./tasks.ts";
 import { layoutView, publishedLayout } from "./widgets.ts";
 
 // How long the kiosk keeps a chosen profile before it returns home.
@@ -38,7 +38,7 @@ export function familyDashboard(state: State, now: Date, timeZone: string): Fami
   const today = localDate(now, timeZone);
   const profiles = activeUsers(state);
   const weekAgo = addDays(today, -6);
-  const familyTasks = tasksOfDay(state, today, timeZone).filter((task) => task.assigneeIds.length !== 1);
+  const familyTasks = tasksOfDay(state, today, timeZone).filter((task) => assigneeOf(task) === null);
   const calendarIsFamily = (calendarId: string) => state.calendars.some((c) => c.id === calendarId && c.isFamilyCalendar);
   const upcoming = eventsBetween(state, Date.parse(`${addDays(today, 1)}T00:00:00Z`), Date.parse(`${addDays(today, 8)}T00:00:00Z`));
   return {

@@ -3,17 +3,36 @@ import type { Task } from "../contract.ts";
 import type { State, StoredTask } from "../store/state.ts";
 import { localDate, newId } from "../time.ts";
 
+/**
+ * The one person a task is assigned to: who claimed it, else its only
+ * assignee; none while it is offered to several. Always derived from the
+ * stored assignees and the claim, so that it never outlives a change of them.
+ */
+export function assigneeOf(task: StoredTask): string | null {
+  if (task.claimedBy && task.assigneeIds.includes(task.claimedBy)) return task.claimedBy;
+  return task.assigneeIds.length === 1 ? task.assigneeIds[0] : null;
+}
+
 export function taskView(task: StoredTask): Task {
-  const { createdBy, ...view } = task;
-  return view;
+  const { createdBy, claimedBy, ...view } = task;
+  return { ...view, assigneeId: assigneeOf(task) };
 }
 
-export function isAssignee(task: Task, userId: string): boolean {
-  return task.assigneeId === userId || task.assigneeIds.includes(userId);
+/** Sets the people a task is offered to, each once; a claim by someone no longer among them ends. */
+export function assignTask(task: StoredTask, assigneeIds: readonly string[]): void {
+  task.assigneeIds = [...new Set(assigneeIds)];
+  if (task.claimedBy && !task.assigneeIds.includes(task.claimedBy)) task.claimedBy = null;
+  task.assigneeId = assigneeOf(task);
 }
 
-export function assigneesOf(task: Task): string[] {
-  return task.assigneeIds.length > 0 ? task.assigneeIds : task.assigneeId ? [task.assigneeId] : [];
+/** The people a task concerns: its one assignee once there is one, else everyone it is offered to. */
+export function assigneesOf(task: StoredTask): string[] {
+  const assignee = assigneeOf(task);
+  return assignee ? [assignee] : task.assigneeIds;
+}
+
+export function isAssignee(task: StoredTask, userId: string): boolean {
+  return assigneesOf(task).includes(userId);
 }
 
 /** Tasks that concern a day: due that day, or without a due date and still open then. */

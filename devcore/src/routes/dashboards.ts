@@ -11,7 +11,7 @@ import type { RequestContext } from "../http/context.ts";
 import { ApiError, conflict, forbidden, notFound, validationFailed } from "../http/errors.ts";
 import { data, list } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
-import type { StoredLayout, StoredWidget } from "../store/state.ts";
+import type { StoredLayout, StoredUser, StoredWidget } from "../store/state.ts";
 import { newId } from "../time.ts";
 
 // The scope travels as two query values; the record is checked as a scope.
@@ -64,10 +64,18 @@ export function registerDashboardRoutes(router: Router, app: App): void {
     app.state.layouts.push(layout);
     return { layout, started: true };
   };
-  const findWidget = (ctx: RequestContext): { layout: StoredLayout; widget: StoredWidget } => {
+  /**
+   * A widget to change, with the editor who may change it. Changes go to a
+   * draft: a widget of the published layout named outside one (a stale edit
+   * view) is refused, so the family's live dashboard never changes under it.
+   */
+  const draftWidget = (ctx: RequestContext): { layout: StoredLayout; widget: StoredWidget; actor: StoredUser } => {
     for (const layout of app.state.layouts) {
       const widget = layout.widgets.find((candidate) => candidate.id === ctx.param("widgetId"));
-      if (widget) return { layout, widget };
+      if (!widget) continue;
+      const actor = editor(ctx, layout.scope);
+      if (layout.status !== "DRAFT") throw conflict("WIDGET_NOT_IN_DRAFT", "The widget belongs to the published layout; start an edit first");
+      return { layout, widget, actor };
     }
     throw notFound("Widget");
   };
@@ -141,8 +149,7 @@ export function registerDashboardRoutes(router: Router, app: App): void {
   });
 
   router.patch("/widgets/:widgetId", (ctx) => {
-    const { layout, widget } = findWidget(ctx);
-    const actor = editor(ctx, layout.scope);
+    const { layout, widget, actor } = draftWidget(ctx);
     const patch = ctx.input(WidgetPatch);
     if (patch.settings !== undefined) {
       const given = typeof patch.settings === "object" && patch.settings !== null ? patch.settings : {};
@@ -156,8 +163,7 @@ export function registerDashboardRoutes(router: Router, app: App): void {
   });
 
   router.put("/widgets/:widgetId/position", (ctx) => {
-    const { layout, widget } = findWidget(ctx);
-    const actor = editor(ctx, layout.scope);
+    const { layout, widget, actor } = draftWidget(ctx);
     widget.position = ctx.input(WidgetMoveInput).position;
     widget.updatedAt = app.now().toISOString();
     app.audit(actor, "WIDGET_MOVED", "WIDGET", widget.id, { position: widget.position });
@@ -165,8 +171,7 @@ export function registerDashboardRoutes(router: Router, app: App): void {
   });
 
   router.delete("/widgets/:widgetId", (ctx) => {
-    const { layout, widget } = findWidget(ctx);
-    const actor = editor(ctx, layout.scope);
+    const { layout, widget, actor } = draftWidget(ctx);
     layout.widgets = layout.widgets.filter((candidate) => candidate.id !== widget.id);
     app.audit(actor, "WIDGET_DELETED", "WIDGET", widget.id, { widgetType: widget.widgetType });
     return layoutChanged(ctx, layout, "dashboard.widget.deleted");

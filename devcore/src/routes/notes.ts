@@ -21,15 +21,20 @@ export function registerNoteRoutes(router: Router, app: App): void {
     if (!item) throw notFound("Note");
     return item;
   };
-  // The writer of a note and the board's managers may change it; on a board
-  // open to anonymous notes, anyone may change an anonymous note.
+  // The writer of a note and the board's managers may archive or delete it.
   const requireChanger = (session: Session | undefined, item: NoteBoardItem) => {
-    if (!session) {
-      if (item.createdByUserId === null && anonymousAllowed(item.boardId)) return null;
-      throw unauthorized();
-    }
+    if (!session) throw unauthorized();
     if (item.createdByUserId === session.user.id || hasPermission(session.user, "noteBoard.manage")) return session.user;
     throw forbidden("Only the note's writer or a board manager may change it");
+  };
+  // Its text may also be changed by anyone who sees the board when the note
+  // is anonymous: signed in, or without a session on a board open to
+  // anonymous notes.
+  const requireEditor = (session: Session | undefined, item: NoteBoardItem) => {
+    if (item.createdByUserId !== null) return requireChanger(session, item);
+    if (session) return session.user;
+    if (anonymousAllowed(item.boardId)) return null;
+    throw unauthorized();
   };
   const changed = (ctx: RequestContext, item: NoteBoardItem, event: string) => {
     item.updatedAt = app.now().toISOString();
@@ -68,7 +73,7 @@ export function registerNoteRoutes(router: Router, app: App): void {
 
   router.patch("/note-board-items/:itemId", (ctx) => {
     const item = findItem(ctx);
-    const actor = requireChanger(ctx.optionalSession(), item);
+    const actor = requireEditor(ctx.optionalSession(), item);
     Object.assign(item, ctx.input(NotePatch));
     app.audit(actor, "NOTE_UPDATED", "NOTE_BOARD_ITEM", item.id);
     return changed(ctx, item, "note.updated");

@@ -4,7 +4,7 @@ import * as z from "zod";
 import type { App } from "../app.ts";
 import { hasAnyPermission, hasPermission } from "../auth/permissions.ts";
 import { TaskInput, TaskPatch, TaskStatus, TaskTemplateInput, TaskVerificationInput, Timestamp } from "../contract.ts";
-import { assigneesOf, creditStars, isAssignee, taskView, tasksOfDay, withdrawStars } from "../domain/tasks.ts";
+import { assigneeOf, assigneesOf, assignTask, creditStars, isAssignee, taskView, tasksOfDay, withdrawStars } from "../domain/tasks.ts";
 import { CalendarDate } from "../http/checks.ts";
 import type { RequestContext } from "../http/context.ts";
 import { ApiError, conflict, forbidden, notFound } from "../http/errors.ts";
@@ -36,6 +36,21 @@ export function registerTaskRoutes(router: Router, app: App): void {
     return data(taskView(task));
   };
 
+  /**
+   * The people a task is offered to, from the list or the one person named;
+   * a person named beside a list must be one of it. Each must exist.
+   */
+  const assigneesFrom = (input: { assigneeId?: string; assigneeIds?: string[] }): string[] | undefined => {
+    if (input.assigneeIds !== undefined && input.assigneeId !== undefined && !input.assigneeIds.includes(input.assigneeId)) {
+      throw new ApiError(400, "VALIDATION_ERROR", "Request validation failed", [
+        { path: "assigneeId", message: "assigneeId must be one of assigneeIds" },
+      ]);
+    }
+    const assignees = input.assigneeIds ?? (input.assigneeId === undefined ? undefined : [input.assigneeId]);
+    for (const id of assignees ?? []) app.user(id);
+    return assignees;
+  };
+
   router.get("/tasks", (ctx) => {
     const { status, date, assigneeId, visibleAt } = ctx.queryInput(TaskQuery);
     const zone = app.state.family?.timezone ?? "Europe/Berlin";
@@ -53,8 +68,7 @@ export function registerTaskRoutes(router: Router, app: App): void {
   router.post("/tasks", (ctx) => {
     const { user: actor } = ctx.session();
     const input = ctx.input(TaskInput);
-    const assignees = input.assigneeIds ?? (input.assigneeId ? [input.assigneeId] : []);
-    for (const id of assignees) app.user(id);
+    const assignees = assigneesFrom(input) ?? [];
     const onlySelf = assignees.every((id) => id === actor.id);
     if (!hasAnyPermission(actor, ["admin.task", "task.create"]) && !(onlySelf && hasPermission(actor, "task.createSelf"))) {
       throw forbidden("Missing permission: task.create");
@@ -66,8 +80,8 @@ export function registerTaskRoutes(router: Router, app: App): void {
       familyId: app.family().id,
       titleSnapshot: input.title,
       descriptionSnapshot: input.description ?? null,
-      assigneeId: input.assigneeId ?? (assignees.length === 1 ? assignees[0] : null),
-      assigneeIds: assignees,
+      assigneeId: null,
+      assigneeIds: [],
       dueAt: input.dueAt ?? null,
       startsAt: input.startsAt ?? null,
       status: "OPEN",
@@ -80,7 +94,9 @@ export function registerTaskRoutes(router: Router, app: App): void {
       createdAt: now,
       updatedAt: now,
       createdBy: actor.id,
+      claimedBy: null,
     };
+    assignTask(task, assignees);
     app.state.tasks.push(task);
     app.audit(actor, "TASK_CREATED", "TASK", task.id, { title: task.titleSnapshot });
     return changed(ctx, task, "task.created");
@@ -93,8 +109,8 @@ export function registerTaskRoutes(router: Router, app: App): void {
       throw forbidden("Missing permission: admin.task");
     }
     const patch = ctx.input(TaskPatch);
-    if (patch.assigneeIds !== undefined) task.assigneeIds = patch.assigneeIds;
-    if (patch.assigneeId !== undefined) task.assigneeId = patch.assigneeId;
+    const assignees = assigneesFrom(patch);
+    if (assignees !== undefined) assignTask(task, assignees);
     if (patch.title !== undefined) task.titleSnapshot = patch.title;
     if (patch.description !== undefined) task.descriptionSnapshot = patch.description;
     if (patch.dueAt !== undefined) task.dueAt = patch.dueAt;
@@ -150,12 +166,18 @@ export function registerTaskRoutes(router: Router, app: App): void {
     return changed(ctx, task, "task.updated");
   });
 
+  // Whoever grabs an open task offered to them first has it; a later grab by
+  // another, or by someone it is not offered to, is refused.
   router.post("/tasks/:taskId/claim", (ctx) => {
     const actor = ctx.userWith("task.claim", "admin.task");
     const task = findTask(ctx);
     if (task.status !== "OPEN") throw conflict("TASK_NOT_OPEN", "The task is not open");
+    const assignee = assigneeOf(task);
+    if (assignee === actor.id) return data(taskView(task));
+    if (task.claimedBy) throw conflict("TASK_ALREADY_CLAIMED", "Someone else has already claimed the task");
+    if (!task.assigneeIds.includes(actor.id)) throw conflict("TASK_NOT_OFFERED", "The task is not offered to this person");
+    task.claimedBy = actor.id;
     task.assigneeId = actor.id;
-    task.assigneeIds = [actor.id];
     app.audit(actor, "TASK_CLAIMED", "TASK", task.id);
     return changed(ctx, task, "task.updated");
   });

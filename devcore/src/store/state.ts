@@ -57,6 +57,8 @@ export interface StoredPasskey extends Passkey {
 
 export interface StoredTask extends Task {
   createdBy: string | null;
+  /** Who grabbed the task among those it was offered to; absent in data kept before claims were. */
+  claimedBy?: string | null;
 }
 
 export type StoredEvent = Omit<CalendarEvent, "calendar">;

@@ -29,22 +29,27 @@ export const CODE_TEXTS: Readonly<Record<string, string>> = {
   FAMILY_ALREADY_SET_UP: "Die Familie ist bereits eingerichtet.",
   // People
   LAST_ADMIN: "Das letzte Konto mit Adminrecht muss dieses Recht behalten.",
+  USER_NAME_TAKEN: "Name muss eindeutig sein",
   ASSIGNEE_REQUIRED: "Bitte mindestens eine Person auswählen.",
   // Tasks and routines
   TASK_NOT_OPEN: "Die Aufgabe ist nicht mehr offen.",
   TASK_NOT_COMPLETED: "Die Aufgabe ist noch nicht erledigt.",
+  TASK_ALREADY_CLAIMED: "Diese Aufgabe hat schon jemand anderes geschnappt.",
+  TASK_NOT_OFFERED: "Diese Aufgabe ist nicht für dich gedacht.",
   ROUTINE_CLOSED: "Die Routine ist bereits abgeschlossen.",
   ROUTINE_NOT_COMPLETED: "Die Routine ist noch nicht abgeschlossen.",
   // Calendars and dashboards
   CALENDAR_READ_ONLY: "Dieser Kalender kann nicht bearbeitet werden.",
   DRAFT_NOT_FOUND: "Es gibt keinen Entwurf mehr. Bitte die Bearbeitung neu starten.",
   WIDGET_SCOPE_UNSUPPORTED: "Dieses Widget gibt es für dieses Dashboard nicht.",
+  WIDGET_NOT_IN_DRAFT: "Das Dashboard wurde inzwischen veröffentlicht. Bitte die Bearbeitung neu starten.",
   // Timetables
   TIMETABLE_ID_MISSING: "Kein Stundenplan zum Speichern gefunden.",
   TIMETABLE_VERSION_MISSING: "Keine Version zum Speichern gefunden.",
   TIMETABLE_CREATE_DRAFT_MISSING: "Der Entwurf ist verloren gegangen. Bitte Stundenplan erneut anlegen.",
   TIMETABLE_IMPORT_DRAFT_MISSING: "Der Entwurf ist verloren gegangen. Bitte Stundenplan erneut anlegen.",
   TIMETABLE_CSV_INVALID: "Der CSV-Text enthält Fehler.",
+  TIMETABLE_VERSION_STARTED: "Ab diesem Tag gilt schon eine begonnene Version. Bitte ein späteres Datum wählen.",
   // External connections (the forms name the service in their own texts)
   INTEGRATION_NAME_TAKEN: "Dieser Name ist bereits vergeben - bitte einen anderen wählen.",
   WEBUNTIS_PASSWORD_REQUIRED: "Ein Passwort oder Mobile-Schlüssel wird benötigt.",

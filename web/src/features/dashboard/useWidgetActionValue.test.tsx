@@ -29,7 +29,7 @@ function setup(auth: Partial<AuthService>) {
     () => useWidgetActionValue({ scope: { type: "USER", userId: "ben" }, sessionToken: null, actorUserId: "ben" }),
     { wrapper },
   );
-  return { hook, service };
+  return { hook, service, client };
 }
 
 const task = { id: "t1" };
@@ -70,5 +70,38 @@ describe("widget actions on a person's dashboard", () => {
     await act(() => hook.result.current.onVerifyParentTask("t1", 2));
     expect(service.requestParentAuth).toHaveBeenCalledTimes(1);
     expect(fetchMock).not.toHaveBeenCalled();
+  });
+});
+
+describe("grabbing a task", () => {
+  const refusal = (status: number, code: string) =>
+    new Response(JSON.stringify({ error: { code, message: "refused", details: null } }), { status });
+
+  it.each([
+    ["someone else was quicker", 409, "TASK_ALREADY_CLAIMED", "Diese Aufgabe hat schon jemand anderes geschnappt.", true],
+    ["the task is not offered to the person", 409, "TASK_NOT_OFFERED", "Diese Aufgabe ist nicht für dich gedacht.", true],
+    ["the task is no longer open", 409, "TASK_NOT_OPEN", "Die Aufgabe ist nicht mehr offen.", true],
+    ["the core fails", 500, "INTERNAL_ERROR", null, false],
+  ])("tells in German when %s and shows the state as it is", async (_case, status, code, sentence, refreshed) => {
+    act(() => useSessionStore.getState().setSession("tok-ben", "ben", "SELF"));
+    fetchMock.mockResolvedValue(refusal(status, code));
+    const { hook, client } = setup({});
+    const invalidate = vi.spyOn(client, "invalidateQueries");
+    await act(async () => {
+      expect(await hook.result.current.onClaimTask("t1")).toBe(false);
+    });
+    expect(hook.result.current.taskClaimRefusal).toBe(sentence);
+    expect(invalidate.mock.calls.length > 0).toBe(refreshed);
+  });
+
+  it("forgets the refusal when the next grab goes through", async () => {
+    act(() => useSessionStore.getState().setSession("tok-ben", "ben", "SELF"));
+    fetchMock.mockResolvedValueOnce(refusal(409, "TASK_ALREADY_CLAIMED"));
+    const { hook } = setup({});
+    await act(() => hook.result.current.onClaimTask("t1"));
+    expect(hook.result.current.taskClaimRefusal).not.toBeNull();
+    fetchMock.mockResolvedValue(new Response(JSON.stringify({ data: task }), { status: 200 }));
+    await act(() => hook.result.current.onClaimTask("t2"));
+    expect(hook.result.current.taskClaimRefusal).toBeNull();
   });
 });

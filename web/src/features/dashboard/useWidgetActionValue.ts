@@ -3,7 +3,8 @@
 // actions with any session (the core refuses what it may not do). Every
 // success marks a local change and refreshes tasks, routines and dashboards.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { isSessionLost } from "../../api";
+import { isSessionLost, TovenaApiError } from "../../api";
+import { errorText } from "../../api/errorText";
 import { sessionSatisfies, useAuth } from "../../auth/authService";
 import type { DashboardScope, RoutineInstance } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
@@ -54,6 +55,7 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
     noteUpdatePending: 0,
   });
   const [pendingRoutineStepKey, setPendingRoutineStepKey] = useState<string | null>(null);
+  const [taskClaimRefusal, setTaskClaimRefusal] = useState<string | null>(null);
   const [recentlyCompletedRoutines, setRecentlyCompleted] = useState<ReadonlyMap<string, RoutineInstance>>(new Map());
   const routineTimers = useRef(new Map<string, ReturnType<typeof setTimeout>>());
 
@@ -99,9 +101,19 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
     if (!signedIn && !auth.available) onRequireParent?.();
   }, [auth, onRequireParent]);
 
-  /** One request: its pending flag, the refresh on success, the sign-in on a refusal, silence otherwise. */
+  /**
+   * One request: its pending flag, the refresh on success, the sign-in on a
+   * refusal, silence otherwise. An action that can lose a race hands in what
+   * to do when the core answers that the state has moved on (409): the
+   * dashboards are refreshed, so the widget shows the state as it is.
+   */
   const perform = useCallback(
-    async (flag: PendingFlag | null, kind: "person" | "parent", request: () => Promise<unknown>): Promise<boolean> => {
+    async (
+      flag: PendingFlag | null,
+      kind: "person" | "parent",
+      request: () => Promise<unknown>,
+      onConflict?: (error: TovenaApiError) => void,
+    ): Promise<boolean> => {
       if (flag) setPending((state) => ({ ...state, [flag]: state[flag] + 1 }));
       try {
         await request();
@@ -111,6 +123,9 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
         if (isSessionLost(error)) {
           if (kind === "parent") await onParentRefusal();
           else onPersonRefusal();
+        } else if (onConflict && error instanceof TovenaApiError && error.status === 409) {
+          onConflict(error);
+          await refresh();
         }
         return false;
       } finally {
@@ -172,7 +187,8 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
   const subjectLoaded = subject !== null && !permissions.isLoading;
   return useMemo<WidgetActionContextValue>(() => {
     const client = currentCoreClient;
-    const person = (flag: PendingFlag | null, request: () => Promise<unknown>) => withSession(() => perform(flag, "person", request));
+    const person = (flag: PendingFlag | null, request: () => Promise<unknown>, onConflict?: (error: TovenaApiError) => void) =>
+      withSession(() => perform(flag, "person", request, onConflict));
     const parentAction = (flag: PendingFlag | null, request: () => Promise<unknown>) =>
       withParentSession(() => perform(flag, "parent", request));
     return {
@@ -192,12 +208,21 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
       noteUpdatePending: pending.noteUpdatePending > 0,
       pendingRoutineStepKey,
       recentlyCompletedRoutines,
+      taskClaimRefusal,
       sessionToken,
       sessionUserId,
       actorUserId,
       onCompleteTask: (taskId) => person("taskCompletePending", () => client().completeTask(taskId, currentToken())),
       onReopenTaskCompletion: (taskId) => person("taskReopenPending", () => client().reopenTaskCompletion(taskId, currentToken())),
-      onClaimTask: (taskId) => person("taskClaimPending", () => client().claimTask(taskId, currentToken())),
+      onClaimTask: (taskId) =>
+        person(
+          "taskClaimPending",
+          () => {
+            setTaskClaimRefusal(null);
+            return client().claimTask(taskId, currentToken());
+          },
+          (error) => setTaskClaimRefusal(errorText(error)),
+        ),
       onCreateSelfTask: (title) =>
         person("createSelfTaskPending", () => {
           const assignee =
@@ -235,6 +260,7 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
     pending,
     pendingRoutineStepKey,
     recentlyCompletedRoutines,
+    taskClaimRefusal,
     sessionToken,
     sessionUserId,
     actorUserId,

@@ -56,6 +56,8 @@ export interface WidgetActionContextValue {
   pendingRoutineStepKey: string | null;
   /** Routines just completed, kept visible for a moment before the refresh. */
   recentlyCompletedRoutines: ReadonlyMap<string, RoutineInstance>;
+  /** Why the last grab of a task was refused (someone was quicker), as the sentence to show; null otherwise. */
+  taskClaimRefusal: string | null;
   sessionToken: string | null;
   sessionUserId: string | null;
   actorUserId: string | null;

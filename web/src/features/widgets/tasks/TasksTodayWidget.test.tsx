@@ -70,6 +70,17 @@ describe("the day's tasks", () => {
     expect(screen.getByTestId("task-status-b").getAttribute("data-state")).toBe("waiting-verification");
   });
 
+  it("shows why a grab was refused, as the sentence the grid hands over", () => {
+    const tasks = [task({ id: "blumen", assigneeId: null, assigneeIds: ["user-ben", "user-lena"] })];
+    renderWidget(<TasksTodayWidget widget={tasksWidget(tasks)} />);
+    expect(screen.queryByTestId("task-claim-refusal")).toBeNull();
+    cleanup();
+    renderWidget(<TasksTodayWidget widget={tasksWidget(tasks)} />, fakeActions({ taskClaimRefusal: "Diese Aufgabe hat schon jemand anderes geschnappt." }));
+    const line = screen.getByTestId("task-claim-refusal");
+    expect(line.textContent).toBe("Diese Aufgabe hat schon jemand anderes geschnappt.");
+    expect(line.getAttribute("role")).toBe("alert");
+  });
+
   it("locks completing for a person without task.complete", () => {
     const actions = fakeActions({ canCompleteTasks: false });
     renderWidget(<TasksTodayWidget widget={tasksWidget([task({ id: "a" })])} />, actions);

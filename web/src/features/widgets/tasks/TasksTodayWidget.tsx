@@ -84,6 +84,11 @@ export function TasksTodayWidget({ widget }: WidgetBodyProps) {
           </button>
         )}
       </div>
+      {actions?.taskClaimRefusal && (
+        <p role="alert" data-testid="task-claim-refusal" className="mb-3 rounded-xl bg-amber-50 px-3 py-2 text-sm font-semibold text-amber-800">
+          {actions.taskClaimRefusal}
+        </p>
+      )}
       {rows.length > 0 && (
         <ul className="flex flex-col gap-2">
           {rows.map((task) => {

@@ -32,6 +32,7 @@ export function fakeActions(overrides: Partial<WidgetActionContextValue> = {}): 
     noteUpdatePending: false,
     pendingRoutineStepKey: null,
     recentlyCompletedRoutines: new Map(),
+    taskClaimRefusal: null,
     sessionToken: null,
     sessionUserId: null,
     actorUserId: null,
