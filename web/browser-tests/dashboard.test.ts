@@ -30,7 +30,8 @@ describe("dashboard editing", () => {
     await page.getByTestId("widget-add-button").click();
     await page.getByTestId("widget-catalog-item-notes.board").click();
     await expect.poll(() => count.textContent()).toBe("17 Widgets");
-    expect(await page.getByTestId("widget-catalog-dialog").count()).toBe(0);
+    // The catalogue closes once the add and the refresh after it are done, which may end after the count shows.
+    await expect.poll(() => page.getByTestId("widget-catalog-dialog").count()).toBe(0);
     await page.getByTestId("dashboard-discard-button").click();
     await expect.poll(() => page.getByTestId("dashboard-edit-button").isVisible()).toBe(true);
     await expect.poll(() => widgetCards(page).count()).toBe(16);
