@@ -125,4 +125,40 @@ describe("dashboard editing", () => {
     await expect.poll(() => count.textContent()).toBe("16 Widgets");
     expect((await draftIds()).filter((id) => second.includes(id))).toEqual([]);
   });
+
+  it("says so when another device published the draft meanwhile, and loads the current draft on request", async () => {
+    const { page, coreOrigin } = browser;
+    await browser.open("/");
+    await expect.poll(() => widgetCards(page).count()).toBe(16);
+    await signInWithPin(page, "user-anna", "1234");
+    const count = page.getByTestId("dashboard-widget-count-label");
+    await page.getByTestId("dashboard-edit-button").click();
+    await expect.poll(() => count.textContent()).toBe("16 Widgets");
+
+    // Another kiosk adds a note board to the same draft and publishes it.
+    const api = async (path: string, body: unknown, token?: string) => {
+      const response = await fetch(`${coreOrigin}/api/v1${path}`, {
+        method: "POST",
+        headers: { "content-type": "application/json", ...(token ? { "x-session-token": token } : {}) },
+        body: JSON.stringify(body),
+      });
+      if (!response.ok) throw new Error(`${path}: ${response.status} ${await response.text()}`);
+      return ((await response.json()) as { data: { sessionToken: string } }).data;
+    };
+    const { sessionToken } = await api("/auth/session/pin", { userId: "user-anna", pin: "1234" });
+    await api("/dashboard-layouts/widgets", { scope: { type: "FAMILY" }, widget: { widgetType: "notes.board" } }, sessionToken);
+    await api("/dashboard-layouts/publish", { type: "FAMILY" }, sessionToken);
+
+    await page.getByTestId("dashboard-publish-button").click();
+    const conflict = page.getByTestId("dashboard-conflict");
+    await expect.poll(() => conflict.locator("span").textContent()).toBe("Dieser Entwurf wurde inzwischen auf einem anderen Gerät gespeichert oder verworfen.");
+    expect(await page.getByTestId("dashboard-edit-mode-indicator").isVisible()).toBe(true);
+
+    await page.getByTestId("dashboard-load-draft-button").click();
+    await expect.poll(() => count.textContent()).toBe("17 Widgets");
+    expect(await conflict.count()).toBe(0);
+    await page.getByTestId("dashboard-publish-button").click();
+    await expect.poll(() => page.getByTestId("dashboard-edit-button").isVisible()).toBe(true);
+    await expect.poll(() => widgetCards(page).count()).toBe(17);
+  });
 });

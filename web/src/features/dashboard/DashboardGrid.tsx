@@ -5,7 +5,8 @@ import { Settings } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import ReactGridLayout, { verticalCompactor, type Layout, type LayoutItem } from "react-grid-layout";
 import "react-grid-layout/css/styles.css";
-import { isSessionLost } from "../../api";
+import { isSessionLost, TovenaApiError } from "../../api";
+import { errorText } from "../../api/errorText";
 import { queryKeys } from "../../api/queryKeys";
 import { sessionSatisfies, useAuth } from "../../auth/authService";
 import type { DashboardScope, Widget, WidgetPosition, WidgetType } from "../../contract";
@@ -40,6 +41,10 @@ export interface DashboardGridProps {
   onRequireParent?: () => void;
   showHomeInAnchorNav?: boolean;
 }
+
+const DRAFT_CONFLICT_TEXTS = {
+  DRAFT_NOT_FOUND: "Dieser Entwurf wurde inzwischen auf einem anderen Gerät gespeichert oder verworfen.",
+};
 
 /** The container's width in whole pixels, 0 until measured. */
 function useMeasuredWidth() {
@@ -85,6 +90,8 @@ export function DashboardGrid({
   const [settingsWidgetId, setSettingsWidgetId] = useState<string | null>(null);
   const [catalogOpen, setCatalogOpen] = useState(false);
   const [measuredRows, setMeasuredRows] = useState<ReadonlyMap<string, number>>(new Map());
+  /** What a refusal because the draft moved on (409) says, with the offer to load the current one. */
+  const [conflict, setConflict] = useState<string | null>(null);
   const [publishing, setPublishing] = useState(false);
   const [discarding, setDiscarding] = useState(false);
   const { ref: containerRef, width } = useMeasuredWidth();
@@ -93,6 +100,7 @@ export function DashboardGrid({
     setEditMode(false);
     setSettingsWidgetId(null);
     setCatalogOpen(false);
+    setConflict(null);
   }, []);
 
   // Losing the right to edit ends editing, without a request.
@@ -146,16 +154,20 @@ export function DashboardGrid({
         return true;
       } catch (error) {
         if (isSessionLost(error)) await refused();
+        // Another device published or discarded the draft meanwhile: say so instead of leaving the editor stuck.
+        else if (error instanceof TovenaApiError && error.status === 409) setConflict(errorText(error, { texts: DRAFT_CONFLICT_TEXTS }));
         return false;
       }
     },
     [refresh, refused, sessionToken],
   );
 
-  const startEditing = useCallback(async () => {
+  /** Starts a round of editing: the core makes or reuses the draft, which then loads. */
+  const beginRound = useCallback(async (): Promise<void> => {
     const start = async (): Promise<void> => {
       try {
         await currentCoreClient().startDashboardEdit(scope, useSessionStore.getState().sessionToken);
+        setConflict(null);
         setEditMode(true);
         // The draft cached from an earlier round may be discarded or published by
         // now; its widgets must not show (nor be deleted) until this round's arrives.
@@ -164,15 +176,19 @@ export function DashboardGrid({
         if (isSessionLost(error)) await refused(start);
       }
     };
+    await start();
+  }, [queryClient, refused, scope]);
+
+  const startEditing = useCallback(async () => {
     if (scope.type === "FAMILY") {
-      if (useSessionStore.getState().sessionToken || (await auth.requestParentAuth())) await start();
+      if (useSessionStore.getState().sessionToken || (await auth.requestParentAuth())) await beginRound();
       else if (!auth.available) onRequireParent?.();
       return;
     }
     if (sessionSatisfies(useSessionStore.getState(), scope.userId) || (await auth.requestAuth({ targetUserId: scope.userId }))) {
-      await start();
+      await beginRound();
     }
-  }, [auth, onRequireParent, queryClient, refused, scope]);
+  }, [auth, beginRound, onRequireParent, scope]);
 
   const client = currentCoreClient;
   const addWidget = async (widgetType: WidgetType) => {
@@ -264,6 +280,14 @@ export function DashboardGrid({
                 {shown.length} Widgets
               </p>
             </div>
+            {conflict !== null && (
+              <div role="alert" data-testid="dashboard-conflict" className="flex basis-full flex-wrap items-center gap-3 text-sm font-semibold text-red-700">
+                <span>{conflict}</span>
+                <Button variant="secondary" data-testid="dashboard-load-draft-button" onClick={() => void beginRound()}>
+                  Aktuellen Entwurf laden
+                </Button>
+              </div>
+            )}
             <div className="flex flex-wrap gap-2">
               <Button variant="secondary" data-testid="widget-add-button" onClick={openCatalog}>
                 Widget hinzufügen
