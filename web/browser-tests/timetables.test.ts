@@ -2,6 +2,7 @@
 // and its saves, CSV import and export, and a person's timetable pages.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { addDaysToDateKey, zoneDateKey } from "../src/lib/dateKeys";
 import { useBrowserPage } from "./fixtures";
 import { goInside, signInWithPin } from "./session";
 
@@ -112,6 +113,66 @@ describe("timetable administration", () => {
       "Schach",
       "Theater",
     ]);
+  });
+
+  it("gives the version of a half-failed new plan the date on screen when saved again", async () => {
+    const { page, core } = browser;
+    const today = zoneDateKey(new Date(), "Europe/Berlin");
+    const [first, second] = [addDaysToDateKey(today, 7), addDaysToDateKey(today, 14)];
+    await asAnna(browser, "/parent/timetables");
+    await page.locator("select").first().selectOption("user-lena");
+    await page.getByLabel("Stundenplan Anzeigename").fill("Musikschule");
+    await page.getByLabel("Gültig ab").fill(first);
+    await page.getByTestId("timetable-create-button").click();
+    await page.getByTestId("timetable-empty-add-button").click();
+    for (const [weekday, subject] of [["MONDAY", "Geige"], ["TUESDAY", "Chor"]]) {
+      await openCell(page, weekday, 0);
+      await page.getByTestId("timetable-cell-subject-input").fill(subject);
+      await page.getByTestId("timetable-cell-save").click();
+    }
+    // The first attempt makes the plan and its version, then loses one lesson.
+    let failOne = true;
+    await page.route(/\/api\/v1\/timetable-versions\/[^/]+\/entries$/, async (route) => {
+      if (failOne && route.request().postDataJSON()?.subject === "Chor") {
+        failOne = false;
+        await route.fulfill({ status: 503, contentType: "application/json", body: JSON.stringify({ error: { code: "STARTING", message: "starting" } }) });
+        return;
+      }
+      await route.continue();
+    });
+    await page.getByTestId("timetable-save-button").click();
+    await expect.poll(() => page.getByTestId("timetable-save-error").isVisible()).toBe(true);
+
+    await page.getByTestId("timetable-valid-from-input").fill(second);
+    await page.getByTestId("timetable-save-button").click();
+    await expect.poll(() => page.url()).toMatch(/\/parent\/timetables\/tt[-_]/);
+    const planId = decodeURIComponent(page.url().split("/").at(-1) ?? "");
+    const requests = await core.requests();
+    expect(requests.filter((entry) => entry.method === "POST" && entry.path === "/api/v1/timetables")).toHaveLength(1);
+    const plan = await coreGet<{ versions: Array<{ id: string; validFrom: string }>; entries: Array<Entry & { timetableVersionId: string }> }>(
+      browser,
+      `/timetables/${encodeURIComponent(planId)}?date=${second}`,
+    );
+    const shown = plan.versions.find((version) => version.id === plan.entries[0]?.timetableVersionId);
+    expect(shown?.validFrom).toBe(second);
+    expect(plan.entries.map((entry) => entry.subject).sort()).toEqual(["Chor", "Geige"]);
+  });
+
+  it("blocks saving a row whose end time was cleared and names the row", async () => {
+    const { page, core } = browser;
+    await asAnna(browser, "/parent/timetables/tt-ben");
+    const save = page.getByTestId("timetable-save-button");
+    await expect.poll(() => save.isDisabled()).toBe(false);
+    await page.getByTestId("timetable-row-end-1").fill("");
+    await expect.poll(() => page.getByTestId("timetable-rows-error").textContent()).toBe(
+      "2. Std.: Zeile hat keine vollständige Zeitangabe. Stunden ohne Zeit können nicht gespeichert werden.",
+    );
+    expect(await save.isDisabled()).toBe(true);
+    await save.click({ force: true });
+    await page.getByTestId("timetable-row-end-1").fill("09:40");
+    await expect.poll(() => page.getByTestId("timetable-rows-error").count()).toBe(0);
+    expect(await save.isDisabled()).toBe(false);
+    expect((await core.requests()).filter((entry) => entry.method !== "GET" && entry.path.includes("timetable"))).toEqual([]);
   });
 });
 

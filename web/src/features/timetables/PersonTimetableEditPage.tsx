@@ -15,6 +15,7 @@ import { TimetableGrid } from "./TimetableGrid";
 import { useTimetableSuggestions, useUserTimetable } from "./timetableQueries";
 import { CELL_FIELDS, changeRow, deleteRow, draftFromEntries, entriesToSave, gridEntries, insertRow, openCell, type Draft } from "./timetableDraft";
 import { localDateText } from "./timetableRecords";
+import { rowsTimeProblem } from "./timetableRows";
 import { newBaseline, synchroniseVersion, type SyncBaseline } from "./versionSync";
 
 export function PersonTimetableEditPage() {
@@ -47,8 +48,9 @@ export function PersonTimetableEditPage() {
   const editable = mayEdit && version !== null && timetable.data?.timetable?.active === true;
   const saturday = showSaturday || draft.entries.some((entry) => entry.weekday === "SATURDAY");
 
+  const rowsProblem = rowsTimeProblem(draft.rows);
   const save = async () => {
-    if (saving || !editable) return;
+    if (saving || !editable || rowsProblem !== null) return;
     setSaving(true);
     failure.clear();
     try {
@@ -100,12 +102,17 @@ export function PersonTimetableEditPage() {
         />
       </section>
       <div className="flex flex-wrap items-center justify-end gap-3">
+        {rowsProblem && (
+          <p data-testid="person-timetable-rows-error" role="alert" className="mr-auto font-bold text-red-600">
+            {rowsProblem}
+          </p>
+        )}
         {failure.text && (
           <p role="alert" data-testid="person-timetable-save-error" className="mr-auto font-bold text-red-600">
             {failure.text}
           </p>
         )}
-        <Button data-testid="person-timetable-save-button" disabled={!editable || saving} onClick={() => void save()}>
+        <Button data-testid="person-timetable-save-button" disabled={!editable || saving || rowsProblem !== null} onClick={() => void save()}>
           Speichern
         </Button>
       </div>

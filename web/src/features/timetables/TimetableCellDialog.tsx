@@ -5,7 +5,7 @@ import type { TimetableSuggestions } from "../../contract";
 import { Button } from "../../ui/Button";
 import { Modal } from "../../ui/Modal";
 import { cellProblem, clearCell, saveCell, type CellDraft, type Draft, type OpenCell } from "./timetableDraft";
-import { weekdayLabel } from "./timetableRows";
+import { rowTimeError, weekdayLabel } from "./timetableRows";
 
 type Field = "subject" | "room" | "teacher";
 
@@ -22,14 +22,6 @@ const collator = new Intl.Collator("de");
 /** A suggestion list: trimmed, without empty values and duplicates, in German order. */
 export function suggestionList(values: readonly string[] | undefined): string[] {
   return [...new Set((values ?? []).map((value) => value.trim()).filter((value) => value !== ""))].sort(collator.compare);
-}
-
-/** The row's time error, for lesson rows; null when the times are fine. */
-export function rowTimeError(row: { type: string; startTime: string; endTime: string }): string | null {
-  if (row.type !== "LESSON") return null;
-  if (!row.startTime || !row.endTime) return "Zeile hat keine vollständige Zeitangabe. Stunden ohne Zeit können nicht gespeichert werden.";
-  if (row.endTime <= row.startTime) return "Endzeit liegt vor der Startzeit der Zeile. Zeiten korrigieren.";
-  return null;
 }
 
 export interface TimetableCellDialogProps {

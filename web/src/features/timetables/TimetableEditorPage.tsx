@@ -18,6 +18,7 @@ import { editorSnapshot } from "./editorSnapshot";
 import { saveErrorText, saveTimetable, type EditorMode, type SaveProgress } from "./editorSave";
 import { DraftCellDialog, type OpenCellState } from "./TimetableCellDialog";
 import { TimetableGrid } from "./TimetableGrid";
+import { rowsTimeProblem } from "./timetableRows";
 import { useTimetableDetail, useTimetableSuggestions } from "./timetableQueries";
 import {
   changeRow,
@@ -196,12 +197,13 @@ function TimetableEditor(props: EditorProps) {
         : mode === "copy"
           ? validFrom !== ""
           : true;
-  const canSave = Boolean(token) && !validToError && name.trim() !== "" && draftReady && !saving;
+  const rowsProblem = rowsTimeProblem(draft.rows);
+  const canSave = Boolean(token) && !validToError && rowsProblem === null && name.trim() !== "" && draftReady && !saving;
   const changed = editorSnapshot(draft, validTo, name) !== initial;
   const saturdayInDraft = draft.entries.some((entry) => entry.weekday === "SATURDAY");
 
   const save = async () => {
-    if (saving) return;
+    if (saving || !canSave) return;
     setSaving(true);
     saveFailure.clear();
     try {
@@ -360,6 +362,11 @@ function TimetableEditor(props: EditorProps) {
         />
       </Card>
       <footer className="flex flex-wrap items-center justify-end gap-3">
+        {rowsProblem && (
+          <p data-testid="timetable-rows-error" role="alert" className="mr-auto font-semibold text-red-600">
+            {rowsProblem}
+          </p>
+        )}
         {saveError && (
           <p data-testid="timetable-save-error" role="alert" className="mr-auto font-semibold text-red-600">
             {saveError}

@@ -31,6 +31,8 @@ export interface SaveTarget {
 export interface SaveProgress {
   planId?: string;
   versionId?: string;
+  /** The start of the version made by an earlier attempt. */
+  validFrom?: string;
   baseline?: SyncBaseline;
 }
 
@@ -67,12 +69,11 @@ export async function saveTimetable(client: CoreClient, target: SaveTarget, prog
   }
 
   if (target.draftMissing) throw new Error(target.draftMissing);
-  if (!progress.planId || !progress.versionId) {
+  if (!progress.planId) {
     if (target.mode === "copy" || target.intoPlanId) {
       const planId = target.mode === "copy" ? target.timetableId : target.intoPlanId;
       if (!planId) throw new Error("TIMETABLE_ID_MISSING");
-      const version = await client.createTimetableVersion(planId, target.validFrom, token);
-      Object.assign(progress, { planId, versionId: version.id, baseline: newBaseline([]) });
+      progress.planId = planId;
     } else {
       if (!target.newPlan) throw new Error(target.draftMissing ?? "TIMETABLE_CREATE_DRAFT_MISSING");
       const detail = await client.createTimetable({ ...target.newPlan, validFrom: target.validFrom }, token);
@@ -80,8 +81,15 @@ export async function saveTimetable(client: CoreClient, target: SaveTarget, prog
       // The plan exists from here on; a retry fills it instead of creating another.
       progress.planId = detail.timetable.id;
       if (!first) throw new Error("TIMETABLE_VERSION_MISSING");
-      Object.assign(progress, { versionId: first.id, baseline: newBaseline([]) });
+      Object.assign(progress, { versionId: first.id, validFrom: first.validFrom, baseline: newBaseline([]) });
     }
+  }
+  // A version's start cannot be changed: when "Gültig ab" changed after an
+  // attempt that made a version, the retry makes the version of the date on
+  // screen and fills that one (the core's version rules retire the other).
+  if (!progress.versionId || progress.validFrom !== target.validFrom) {
+    const version = await client.createTimetableVersion(progress.planId, target.validFrom, token);
+    Object.assign(progress, { versionId: version.id, validFrom: version.validFrom, baseline: newBaseline([]) });
   }
   await synchroniseVersion(progress.versionId!, asNew(toSave), progress.baseline!, requests);
   if (validTo !== null) await client.updateTimetableVersion(progress.planId!, progress.versionId!, { validTo }, token);

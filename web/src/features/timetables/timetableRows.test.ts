@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { TimetableEntry } from "../../contract";
 import { sampleTimetableEntry } from "../../contract/testing/samples";
-import { cellEntry, deriveTimetableRows, EMPTY_ROW_MARKER, gridWeekdays, timetableStatusLabel } from "./timetableRows";
+import { cellEntry, deriveTimetableRows, EMPTY_ROW_MARKER, gridWeekdays, rowsTimeProblem, timetableStatusLabel } from "./timetableRows";
 
 function entry(changes: Partial<TimetableEntry>): TimetableEntry {
   return TimetableEntry.parse({ ...sampleTimetableEntry(), ...changes });
@@ -64,5 +64,19 @@ describe("rows of a timetable", () => {
     [null, "Nicht aktiv"],
   ])("status %s reads %s", (status, label) => {
     expect(timetableStatusLabel(status)).toBe(label);
+  });
+});
+
+describe("rows that cannot be stored", () => {
+  const row = (type: "LESSON" | "BREAK", periodNumber: number | null, startTime: string, endTime: string) => ({ type, periodNumber, startTime, endTime });
+  const ok = row("LESSON", 1, "08:00", "08:45");
+  it.each([
+    ["all times set", [ok, row("BREAK", null, "", ""), row("LESSON", 2, "09:05", "09:50")], null],
+    ["an end time cleared", [ok, row("LESSON", 2, "08:45", "")], "2. Std.: Zeile hat keine vollständige Zeitangabe. Stunden ohne Zeit können nicht gespeichert werden."],
+    ["a start time cleared in a row without number", [ok, row("BREAK", null, "", ""), row("LESSON", null, "", "10:30")], "Zeile 3: Zeile hat keine vollständige Zeitangabe. Stunden ohne Zeit können nicht gespeichert werden."],
+    ["an end before the start", [row("LESSON", 1, "09:00", "08:15")], "1. Std.: Endzeit liegt vor der Startzeit der Zeile. Zeiten korrigieren."],
+    ["the first of two faults", [row("LESSON", 1, "09:00", "09:00"), row("LESSON", 2, "", "")], "1. Std.: Endzeit liegt vor der Startzeit der Zeile. Zeiten korrigieren."],
+  ] as const)("%s", (_, rows, problem) => {
+    expect(rowsTimeProblem(rows)).toBe(problem);
   });
 });

@@ -21,6 +21,27 @@ export interface TimetableRow {
   breakEntry?: TimetableEntry;
 }
 
+/** The row's time error, for lesson rows; null when the times are fine. */
+export function rowTimeError(row: Pick<TimetableRow, "type" | "startTime" | "endTime">): string | null {
+  if (row.type !== "LESSON") return null;
+  if (!row.startTime || !row.endTime) return "Zeile hat keine vollständige Zeitangabe. Stunden ohne Zeit können nicht gespeichert werden.";
+  if (row.endTime <= row.startTime) return "Endzeit liegt vor der Startzeit der Zeile. Zeiten korrigieren.";
+  return null;
+}
+
+/**
+ * What keeps a draft from being stored: the first lesson row whose times the
+ * core would refuse, named as the grid names it ("3. Std.", else its place
+ * from the top), with what is wrong. Null when every row can be stored.
+ */
+export function rowsTimeProblem(rows: readonly Pick<TimetableRow, "type" | "periodNumber" | "startTime" | "endTime">[]): string | null {
+  for (const [index, row] of rows.entries()) {
+    const problem = rowTimeError(row);
+    if (problem) return `${row.periodNumber !== null ? `${row.periodNumber}. Std.` : `Zeile ${index + 1}`}: ${problem}`;
+  }
+  return null;
+}
+
 export const SCHOOL_WEEKDAYS: ReadonlyArray<{ weekday: SchoolWeekday; label: string; short: string }> = [
   { weekday: "MONDAY", label: "Montag", short: "Mo" },
   { weekday: "TUESDAY", label: "Dienstag", short: "Di" },
