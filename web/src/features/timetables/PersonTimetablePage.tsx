@@ -1,20 +1,25 @@
 // A person's timetable in force today, outside the parent area.
 import { Pencil } from "lucide-react";
+import { useState } from "react";
 import { Link, useParams } from "react-router";
+import type { TimetableEntry } from "../../contract";
 import { useSessionStore } from "../../session/sessionStore";
-import { highlightedWeekday } from "./highlightedWeekday";
+import { highlightedWeekday, useHighlightClock } from "./highlightedWeekday";
 import { useMayEditTimetable } from "./personTimetableAccess";
 import { TimetableGrid } from "./TimetableGrid";
 import { useUserTimetable } from "./timetableQueries";
 import { localDateText } from "./timetableRecords";
 
+const NO_ENTRIES: TimetableEntry[] = [];
+
 export function PersonTimetablePage() {
   const { personId = "" } = useParams();
   const token = useSessionStore((state) => state.sessionToken);
-  const now = new Date();
+  const [now, setNow] = useState(() => new Date());
   const timetable = useUserTimetable(personId, localDateText(now), token);
   const { mayEdit } = useMayEditTimetable(personId);
-  const entries = timetable.data?.entries ?? [];
+  const entries = timetable.data?.entries ?? NO_ENTRIES;
+  useHighlightClock(entries, now, setNow);
   const person = encodeURIComponent(personId);
   return (
     <main className="mx-auto flex min-h-full max-w-6xl flex-col gap-6 px-6 pt-4 pb-10">

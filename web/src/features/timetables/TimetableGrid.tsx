@@ -189,7 +189,7 @@ export function TimetableGrid({
         {weekdays.map((weekday) => (
           <div
             key={weekday}
-           
+            aria-current={weekday === highlightedWeekday ? "date" : undefined}
             data-testid={`timetable-header-${weekday}`}
             className={cn(
               "rounded-lg bg-slate-100 p-2 text-center font-semibold",

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { decodeCsvBytes } from "./csvFiles";
-import { highlightedWeekday } from "./highlightedWeekday";
+import { highlightedWeekday, nextHighlightChange } from "./highlightedWeekday";
 import { dayBefore, isCreateDraft, isImportDraft, isImportSetup } from "./timetableRecords";
 
 describe("highlighted weekday", () => {
@@ -15,6 +15,19 @@ describe("highlighted weekday", () => {
   ])("%s", (_case, now, weekday) => {
     const entries = [...wednesday, { entryType: "LESSON" as const, weekday: "FRIDAY" as const, endTime: "12:30" }];
     expect(highlightedWeekday(entries, now)).toBe(weekday);
+  });
+});
+
+describe("when the highlight may move next", () => {
+  const entries = [{ entryType: "LESSON" as const, weekday: "WEDNESDAY" as const, endTime: "13:15" }];
+  it.each([
+    ["before Wednesday's last lesson ended: the minute after it", new Date(2026, 11, 16, 9, 0), new Date(2026, 11, 16, 13, 16)],
+    ["at its end: still the minute after it", new Date(2026, 11, 16, 13, 15, 30), new Date(2026, 11, 16, 13, 16)],
+    ["after it: midnight", new Date(2026, 11, 16, 13, 16), new Date(2026, 11, 17, 0, 0)],
+    ["at the weekend: midnight", new Date(2026, 11, 19, 9, 0), new Date(2026, 11, 20, 0, 0)],
+    ["on the Sunday the clocks go back: midnight, 25 hours after the last", new Date(2026, 9, 25, 12, 0), new Date(2026, 9, 26, 0, 0)],
+  ])("%s", (_case, now, next) => {
+    expect(nextHighlightChange(entries, now)).toEqual(next);
   });
 });
 
