@@ -12,7 +12,7 @@ import { sessionSatisfies, useAuth } from "../../auth/authService";
 import type { DashboardScope, Widget, WidgetPosition, WidgetType } from "../../contract";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { usePermissions } from "../../session/permissionStore";
-import { endSession, isParentSession, useSessionStore } from "../../session/sessionStore";
+import { isParentSession, useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
 import { useShownError } from "../../ui/useFailure";
 import { mayEditDashboard, permissionSubject } from "./dashboardPermissions";
@@ -133,11 +133,10 @@ export function DashboardGrid({
     setMeasuredRows((current) => (current.get(widgetId) === rows ? current : new Map(current).set(widgetId, rows)));
   }, []);
 
-  /** A refused layout request ends editing and the session, then asks a parent to sign in. */
+  /** A refused layout request (the refusal has ended the session) ends editing, then asks a parent to sign in. */
   const refused = useCallback(
     async (retry?: () => Promise<void>) => {
       leaveEditMode();
-      endSession();
       const signedIn = await auth.requestParentAuth();
       if (signedIn && retry) await retry();
       else if (!signedIn && !auth.available) onRequireParent?.();

@@ -8,6 +8,7 @@ import { applyRuntimeConfig } from "../../runtime/runtimeValues";
 import { usePermissionStore } from "../../session/permissionStore";
 import { useSessionStore } from "../../session/sessionStore";
 import { useWidgetActionValue } from "./useWidgetActionValue";
+import type { WidgetActionContextValue as WidgetActions } from "./widgetFramework";
 
 const fetchMock = vi.fn();
 
@@ -70,6 +71,23 @@ describe("widget actions on a person's dashboard", () => {
     await act(() => hook.result.current.onVerifyParentTask("t1", 2));
     expect(service.requestParentAuth).toHaveBeenCalledTimes(1);
     expect(fetchMock).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ["a person action asks that person to sign in", "tok-ben", "ben", "SELF", (value: WidgetActions) => value.onCompleteTask("t1"), "requestAuth"],
+    ["a parent action asks for a parent", "tok-anna", "anna", "PARENT", (value: WidgetActions) => value.onVerifyParentTask("t1", 2), "requestParentAuth"],
+  ] as const)("after a refused session %s; the refusal has ended the session", async (_case, token, userId, scope, start, asked) => {
+    act(() => useSessionStore.getState().setSession(token, userId, scope));
+    // Only the action is refused; the permission lookup merely fails.
+    fetchMock.mockImplementation(async (url: string) =>
+      url.includes("/tasks/t1/")
+        ? new Response(JSON.stringify({ error: { code: "UNAUTHORIZED", message: "gone" } }), { status: 401 })
+        : new Response("{}", { status: 500 }),
+    );
+    const { hook, service } = setup({});
+    await act(() => start(hook.result.current));
+    expect(useSessionStore.getState().sessionToken).toBeNull();
+    expect(service[asked]).toHaveBeenCalledTimes(1);
   });
 });
 

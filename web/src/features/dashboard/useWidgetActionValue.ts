@@ -10,7 +10,7 @@ import type { DashboardScope, RoutineInstance } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { usePermissions } from "../../session/permissionStore";
-import { endSession, isParentSession, useSessionStore } from "../../session/sessionStore";
+import { isParentSession, useSessionStore } from "../../session/sessionStore";
 import { useRefreshAfterChange } from "./dashboardQueries";
 import { permissionSubject } from "./dashboardPermissions";
 import type { WidgetActionContextValue } from "./widgetFramework";
@@ -90,13 +90,12 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
     [auth, onRequireParent],
   );
 
+  // The refusal has ended the session already (the client's lost-session rule).
   const onPersonRefusal = useCallback(() => {
-    endSession();
     void auth.requestAuth({ targetUserId: personTarget });
   }, [auth, personTarget]);
 
   const onParentRefusal = useCallback(async () => {
-    endSession();
     const signedIn = await auth.requestParentAuth();
     if (!signedIn && !auth.available) onRequireParent?.();
   }, [auth, onRequireParent]);
