@@ -5,6 +5,7 @@ import { useId, useState, type FormEvent } from "react";
 import type { FaceIdentity } from "../../contract";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
+import { LoadError } from "../../ui/LoadError";
 import { checkedThreshold, faceSummary, THRESHOLD_MAX, THRESHOLD_MIN } from "./accessTexts";
 
 function StatusRow({ label, value, testId }: { label: string; value: string | number; testId?: string }) {
@@ -55,7 +56,7 @@ function ThresholdForm({ identity, busy, onSave }: { identity: FaceIdentity; bus
 export interface FaceCardProps {
   identities: readonly FaceIdentity[];
   /** Why the faces could not be read; the status rows would tell a refusal as "Nicht eingerichtet". */
-  loadError: string | null;
+  loadError: unknown;
   enrollOpen: boolean;
   starting: boolean;
   removing: boolean;
@@ -73,10 +74,8 @@ export function FaceCard({ identities, loadError, enrollOpen, starting, removing
         <Camera aria-hidden="true" className="size-6" />
         Gesicht
       </h2>
-      {loadError !== null ? (
-        <p role="alert" data-testid="face-load-error" className="font-semibold text-red-700">
-          Gesichtsdaten konnten nicht geladen werden. {loadError}
-        </p>
+      {loadError !== null && loadError !== undefined ? (
+        <LoadError lead="Gesichtsdaten konnten nicht geladen werden." error={loadError} testId="face-load-error" />
       ) : (
         <dl data-testid="face-status-panel">
           <StatusRow label="Status" value={summary.configured ? "Eingerichtet" : "Nicht eingerichtet"} testId="face-status" />

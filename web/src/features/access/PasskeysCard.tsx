@@ -6,7 +6,7 @@ import { useId, useState, type FormEvent } from "react";
 import type { Passkey } from "../../contract";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
-import { useShownError } from "../../ui/useFailure";
+import { LoadError } from "../../ui/LoadError";
 import { usePasskeyActions, usePasskeys } from "./accessQueries";
 import { deviceText, passkeyDates, passkeyFailure, transportsText } from "./accessTexts";
 import { usePasskeyRegistration, type RegistrationWay } from "./usePasskeyRegistration";
@@ -117,7 +117,6 @@ function RegistrationForm({ busy, onRegister }: { busy: boolean; onRegister(way:
 
 export function PasskeysCard({ userId, isSelf }: { userId: string; isSelf: boolean }) {
   const passkeys = usePasskeys(userId, true);
-  const loadError = useShownError(passkeys.error);
   const actions = usePasskeyActions(userId);
   const registration = usePasskeyRegistration(userId);
   const [status, setStatus] = useState<string | null>(null);
@@ -158,9 +157,7 @@ export function PasskeysCard({ userId, isSelf }: { userId: string; isSelf: boole
         </p>
       )}
       {passkeys.isError ? (
-        <p role="alert" data-testid="passkeys-load-error" className="font-semibold text-red-700">
-          Passkeys konnten nicht geladen werden. {loadError}
-        </p>
+        <LoadError lead="Passkeys konnten nicht geladen werden." error={passkeys.error} testId="passkeys-load-error" />
       ) : passkeys.isPending ? (
         <p className="text-slate-500">Lädt.</p>
       ) : (passkeys.data ?? []).length === 0 ? (

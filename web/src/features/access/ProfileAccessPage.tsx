@@ -8,7 +8,7 @@ import type { FaceEnrollment } from "../../contract";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
-import { useShownError } from "../../ui/useFailure";
+import { LoadError } from "../../ui/LoadError";
 import { ParentBackLink } from "../parent/ParentBackLink";
 import { ParentPage } from "../parent/ParentPage";
 import { isOpenEnrollment, useFaceActions, useFaceIdentities, useFollowedEnrollment } from "./accessQueries";
@@ -39,8 +39,6 @@ export function ProfileAccessPage() {
   const users = useUsers(token);
   const member = users.data?.find((user) => user.id === userId);
   const faces = useFaceIdentities(userId);
-  const facesError = useShownError(faces.error);
-  const usersError = useShownError(users.error);
   const actions = useFaceActions(userId);
   const [started, setStarted] = useState<FaceEnrollment | null>(null);
   const enrollment = useFollowedEnrollment(started);
@@ -56,11 +54,7 @@ export function ProfileAccessPage() {
           <h1 data-testid="profile-access-heading" className="text-3xl font-bold">
             {member?.displayName ?? "Person"}
           </h1>
-          {usersError && (
-            <p role="alert" data-testid="profile-access-users-error" className="font-semibold text-red-700">
-              Personen konnten nicht geladen werden. {usersError}
-            </p>
-          )}
+          {users.isError && <LoadError lead="Personen konnten nicht geladen werden." error={users.error} testId="profile-access-users-error" />}
         </div>
         <Button variant="secondary" data-testid="face-refresh-button" onClick={() => void faces.refetch()}>
           Aktualisieren
@@ -70,7 +64,7 @@ export function ProfileAccessPage() {
         <div className="flex flex-col gap-6">
           <FaceCard
             identities={faces.data ?? []}
-            loadError={faces.isError ? (facesError ?? "") : null}
+            loadError={faces.isError ? faces.error : null}
             enrollOpen={open}
             starting={actions.start.isPending}
             removing={actions.remove.isPending}

@@ -14,7 +14,6 @@ import { currentCoreClient } from "../../runtime/runtimeValues";
 import { usePermissions } from "../../session/permissionStore";
 import { isParentSession, useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
-import { useShownError } from "../../ui/useFailure";
 import { mayEditDashboard, permissionSubject } from "./dashboardPermissions";
 import {
   scopeKey,
@@ -108,7 +107,6 @@ export function DashboardGrid({
 
   const draft = useDraftLayoutQuery(scope, sessionToken, editMode);
   const catalog = useWidgetCatalogQuery(editMode);
-  const catalogError = useShownError(catalog.error);
   // A catalogue that failed to load is asked for again each time the dialog opens.
   const openCatalog = () => {
     setCatalogOpen(true);
@@ -310,7 +308,7 @@ export function DashboardGrid({
         <WidgetCatalogDialog
           entries={catalog.data ?? []}
           loading={catalog.isFetching && !catalog.data}
-          loadError={catalog.isError && !catalog.data ? catalogError ?? "" : null}
+          loadError={catalog.isError && !catalog.data ? catalog.error : null}
           scope={scope}
           mayAddParentWidgets={parentSession}
           onAdd={(type) => void addWidget(type)}

@@ -1,13 +1,14 @@
 import type { DashboardScope, WidgetCatalogEntry, WidgetType } from "../../contract";
 import { Button } from "../../ui/Button";
+import { LoadError } from "../../ui/LoadError";
 import { Modal } from "../../ui/Modal";
 import { groupCatalog, widgetIcon } from "./widgetRegistry";
 
 export interface WidgetCatalogDialogProps {
   entries: WidgetCatalogEntry[];
   loading: boolean;
-  /** Why the catalogue could not be read; a failed load is never told as an empty catalogue. */
-  loadError: string | null;
+  /** Why the catalogue could not be read, when it could not; a failed load is never told as an empty catalogue. */
+  loadError: unknown;
   scope: DashboardScope;
   mayAddParentWidgets: boolean;
   onAdd(widgetType: WidgetType): void;
@@ -16,6 +17,7 @@ export interface WidgetCatalogDialogProps {
 
 export function WidgetCatalogDialog({ entries, loading, loadError, scope, mayAddParentWidgets, onAdd, onClose }: WidgetCatalogDialogProps) {
   const categories = groupCatalog(entries, scope, mayAddParentWidgets);
+  const failed = loadError !== null && loadError !== undefined;
   return (
     <Modal labelledBy="widget-catalog-title" testId="widget-catalog-dialog" widthClassName="max-w-3xl" onDismiss={onClose}>
       <div className="mb-4 flex items-center justify-between gap-4">
@@ -27,12 +29,8 @@ export function WidgetCatalogDialog({ entries, loading, loadError, scope, mayAdd
         </Button>
       </div>
       {loading && <p className="text-slate-500">Widgets werden geladen...</p>}
-      {!loading && loadError !== null && (
-        <p role="alert" data-testid="widget-catalog-error" className="font-semibold text-red-700">
-          Widgets konnten nicht geladen werden. {loadError}
-        </p>
-      )}
-      {!loading && loadError === null && categories.length === 0 && <p className="text-slate-500">Keine Widgets verfügbar.</p>}
+      {!loading && failed && <LoadError lead="Widgets konnten nicht geladen werden." error={loadError} testId="widget-catalog-error" />}
+      {!loading && !failed && categories.length === 0 && <p className="text-slate-500">Keine Widgets verfügbar.</p>}
       <div className="flex flex-col gap-5">
         {categories.map(({ category, entries: items }) => (
           <section key={category}>

@@ -5,6 +5,7 @@ import type { Integration } from "../../contract";
 import { ParentPage } from "../parent/ParentPage";
 import { ParentPageHeader } from "../parent/ParentPageHeader";
 import { FormError } from "../../ui/FormError";
+import { LoadError } from "../../ui/LoadError";
 import { useShownError } from "../../ui/useFailure";
 import { Button } from "../../ui/Button";
 import { ConfirmDialog } from "../../ui/ConfirmDialog";
@@ -41,7 +42,9 @@ export function IntegrationListPage() {
         }
       />
       <FormError message={removeError} testId="integrations-delete-error" />
-      {!list.isFetching && integrations.length === 0 ? (
+      {list.isError && integrations.length === 0 ? (
+        <LoadError lead="Verbindungen konnten nicht geladen werden." error={list.error} testId="integrations-load-error" />
+      ) : !list.isFetching && integrations.length === 0 ? (
         <p data-testid="integrations-empty" className="text-slate-500">
           Noch keine Verbindungen. Lege oben eine neue Verbindung an.
         </p>

@@ -6,6 +6,7 @@ import { useUsers } from "../../auth/authQueries";
 import type { User } from "../../contract";
 import { useSessionStore } from "../../session/sessionStore";
 import { Card } from "../../ui/Card";
+import { LoadError } from "../../ui/LoadError";
 import { useShownError } from "../../ui/useFailure";
 import { ParentBackLink } from "../parent/ParentBackLink";
 import { ParentPage } from "../parent/ParentPage";
@@ -110,7 +111,9 @@ export function PeopleListPage() {
           </Link>
         )}
       </header>
-      {people.length === 0 ? (
+      {users.isError && people.length === 0 ? (
+        <LoadError lead="Personen konnten nicht geladen werden." error={users.error} testId="people-load-error" />
+      ) : people.length === 0 ? (
         <p className="text-slate-600">Keine Personen.</p>
       ) : (
         <div className="flex flex-col gap-3">

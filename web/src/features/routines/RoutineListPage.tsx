@@ -6,6 +6,7 @@ import { useSessionStore } from "../../session/sessionStore";
 import { ParentPage } from "../parent/ParentPage";
 import { ParentPageHeader } from "../parent/ParentPageHeader";
 import { Card } from "../../ui/Card";
+import { LoadError } from "../../ui/LoadError";
 import { RoutineRow } from "./RoutineRow";
 import { visibleTemplates } from "./routineList";
 import { useDeleteRoutineTemplate, useRoutineTemplates } from "./routineQueries";
@@ -13,7 +14,8 @@ import { useDeleteRoutineTemplate, useRoutineTemplates } from "./routineQueries"
 export function RoutineListPage() {
   const token = useSessionStore((state) => state.sessionToken);
   const users = useUsers(token).data ?? [];
-  const templates = useRoutineTemplates().data ?? [];
+  const templatesQuery = useRoutineTemplates();
+  const templates = templatesQuery.data ?? [];
   const remove = useDeleteRoutineTemplate();
   const [personId, setPersonId] = useState("");
   const shown = visibleTemplates(templates, users, personId || null);
@@ -52,7 +54,9 @@ export function RoutineListPage() {
           </select>
         </label>
       </Card>
-      {shown.length === 0 ? (
+      {templatesQuery.isError ? (
+        <LoadError lead="Routinen konnten nicht geladen werden." error={templatesQuery.error} testId="routines-load-error" />
+      ) : shown.length === 0 ? (
         <p className="text-slate-500">Keine Routinen.</p>
       ) : (
         <ul className="flex flex-col gap-3">

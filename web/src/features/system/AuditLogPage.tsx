@@ -7,6 +7,7 @@ import type { AuditActionGroup, AuditLogEntry } from "../../contract";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Card } from "../../ui/Card";
+import { LoadError } from "../../ui/LoadError";
 import { AUDIT_ACTION_LABELS, AUDIT_AREAS, AUDIT_ENTITY_LABELS } from "./auditLabels";
 import { actorName, auditSummary, searchAudit } from "./auditView";
 import { BackLink } from "./BackLink";
@@ -89,7 +90,8 @@ export function AuditLogPage() {
           </li>
         ))}
       </ul>
-      {!audit.isFetching && shown.length === 0 && <p className="text-slate-500">Keine Aktivitäten gefunden.</p>}
+      {!audit.isFetching && shown.length === 0 && !audit.isError && <p className="text-slate-500">Keine Aktivitäten gefunden.</p>}
+      {!audit.isFetching && audit.isError && <LoadError lead="Aktivitäten konnten nicht geladen werden." error={audit.error} testId="audit-load-error" />}
       {audit.isFetching && <p className="text-slate-500">Aktivitäten werden geladen.</p>}
       {audit.hasNextPage && (
         <SmallButton disabled={audit.isFetchingNextPage} onClick={() => void audit.fetchNextPage()}>

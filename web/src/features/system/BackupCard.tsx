@@ -1,3 +1,4 @@
+import { LoadError } from "../../ui/LoadError";
 import { useShownError } from "../../ui/useFailure";
 import { formatLocalDateTime } from "./format";
 import { useBackups, type SystemActions } from "./systemQueries";
@@ -6,7 +7,6 @@ import { ErrorLine, SmallButton, SystemCard } from "./SystemCard";
 export function BackupCard({ token, createBackup, restore }: { token: string | null; createBackup: SystemActions["createBackup"]; restore: SystemActions["restore"] }) {
   const backups = useBackups(token, true);
   const list = backups.data ?? [];
-  const loadError = useShownError(backups.error);
   // A backup that cannot be made or restored must not look as if it worked.
   const actionError = useShownError(
     [createBackup.error, restore.error].find((error) => error != null),
@@ -22,7 +22,7 @@ export function BackupCard({ token, createBackup, restore }: { token: string | n
       }
     >
       {list.length > 0 ? null : backups.isError ? (
-        <ErrorLine testId="system-backups-error">Backups konnten nicht geladen werden. {loadError}</ErrorLine>
+        <LoadError lead="Backups konnten nicht geladen werden." error={backups.error} testId="system-backups-error" />
       ) : backups.isSuccess ? (
         <p className="text-sm text-slate-500">Keine Backups vorhanden.</p>
       ) : (

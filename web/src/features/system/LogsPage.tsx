@@ -5,7 +5,7 @@ import type { LogComponent, LogSeverity, SystemLogEntry } from "../../contract";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Card } from "../../ui/Card";
-import { useShownError } from "../../ui/useFailure";
+import { LoadError } from "../../ui/LoadError";
 import { BackLink } from "./BackLink";
 import { LogRecordCard } from "./LogRecordCard";
 import { usePagedList } from "./pagedList";
@@ -73,7 +73,6 @@ export function LogsPage() {
     refetchInterval: live ? LIVE_RELOAD_MS : false,
   });
   const loading = logs.isFetching;
-  const loadError = useShownError(logs.error);
   return (
     <main className="mx-auto flex max-w-6xl flex-col gap-6 px-6 pt-4 pb-6">
       <header className="flex flex-wrap items-end justify-between gap-4">
@@ -111,11 +110,7 @@ export function LogsPage() {
       </ul>
       {/* A failed load is never told as an empty log. */}
       {!loading && logs.records.length === 0 && !logs.isError && <p className="text-slate-500">Keine Logs gefunden.</p>}
-      {!loading && logs.isError && (
-        <p role="alert" data-testid="logs-load-error" className="font-semibold text-red-700">
-          Logs konnten nicht geladen werden. {loadError}
-        </p>
-      )}
+      {!loading && logs.isError && <LoadError lead="Logs konnten nicht geladen werden." error={logs.error} testId="logs-load-error" />}
       {loading && <p className="text-slate-500">Logs werden geladen.</p>}
       {logs.hasNextPage && (
         <SmallButton disabled={logs.isFetchingNextPage} onClick={() => void logs.fetchNextPage()}>

@@ -8,18 +8,29 @@ import { useSessionStore } from "../../session/sessionStore";
 import { ParentPage } from "../parent/ParentPage";
 import { ParentPageHeader } from "../parent/ParentPageHeader";
 import { Card } from "../../ui/Card";
+import { LoadError } from "../../ui/LoadError";
 import { TaskRow } from "./TaskRow";
 import { taskSections } from "./taskList";
 import { useAdminTasks, useDeleteTask } from "./taskQueries";
 
 const fieldClass = "min-h-12 w-full rounded-xl border border-slate-300 bg-white px-3 text-base";
 
-function TaskSection(props: { title: string; tasks: Task[]; empty: string; users: readonly User[]; now: number; onDelete(id: string): void }) {
+interface TaskSectionProps {
+  title: string;
+  tasks: Task[];
+  /** Null after a failed load: a failure is never told as "none". */
+  empty: string | null;
+  users: readonly User[];
+  now: number;
+  onDelete(id: string): void;
+}
+
+function TaskSection(props: TaskSectionProps) {
   return (
     <section className="flex flex-col gap-3" aria-label={props.title}>
       <h2 className="text-xl font-bold text-slate-900">{props.title}</h2>
       {props.tasks.length === 0 ? (
-        <p className="text-slate-500">{props.empty}</p>
+        props.empty && <p className="text-slate-500">{props.empty}</p>
       ) : (
         <ul className="flex flex-col gap-3">
           {props.tasks.map((task) => (
@@ -34,7 +45,8 @@ function TaskSection(props: { title: string; tasks: Task[]; empty: string; users
 export function TaskListPage() {
   const token = useSessionStore((state) => state.sessionToken);
   const users = useUsers(token).data ?? [];
-  const tasks = useAdminTasks().data ?? [];
+  const tasksQuery = useAdminTasks();
+  const tasks = tasksQuery.data ?? [];
   const remove = useDeleteTask();
   const [personId, setPersonId] = useState("");
   const [search, setSearch] = useState("");
@@ -85,10 +97,11 @@ export function TaskListPage() {
           />
         </label>
       </Card>
+      {tasksQuery.isError && <LoadError lead="Aufgaben konnten nicht geladen werden." error={tasksQuery.error} testId="tasks-load-error" />}
       <TaskSection
         title="Aktive Aufgaben"
         tasks={active}
-        empty={searching ? "Keine passenden Aufgaben." : "Keine aktiven Aufgaben."}
+        empty={tasksQuery.isError ? null : searching ? "Keine passenden Aufgaben." : "Keine aktiven Aufgaben."}
         users={users}
         now={now}
         onDelete={onDelete}
@@ -96,7 +109,7 @@ export function TaskListPage() {
       <TaskSection
         title="Aufgaben in der Vergangenheit"
         tasks={history}
-        empty={searching ? "Keine passenden Aufgaben." : "Keine vergangenen Aufgaben."}
+        empty={tasksQuery.isError ? null : searching ? "Keine passenden Aufgaben." : "Keine vergangenen Aufgaben."}
         users={users}
         now={now}
         onDelete={onDelete}
