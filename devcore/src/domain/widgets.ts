@@ -46,6 +46,8 @@ interface WidgetKind {
 }
 
 const BOTH: DashboardScopeType[] = ["FAMILY", "USER"];
+// Heights in grid rows of 42 px plus a 16 px gap: a card of h rows is 58 h - 16 px high. Cards whose
+// height does not follow their content get enough rows to show a useful part of it without scrolling.
 const size = (w: number, h: number, minW = 2, minH = 2) => ({ w, h, minW, minH });
 
 export const WIDGET_KINDS: Record<WidgetType, WidgetKind> = {
@@ -53,17 +55,17 @@ export const WIDGET_KINDS: Record<WidgetType, WidgetKind> = {
   "weather.multi-day": { settings: WeatherMultiDaySettings, title: "Wetter der nächsten Tage", description: "Vorhersage für mehrere Tage.", position: size(6, 5, 3, 4), scopes: BOTH },
   "weather.daily-advice": { settings: WeatherDailyAdviceSettings, title: "Wetter-Tipps", description: "Schirm, Sonnencreme und mehr für den Tag.", position: size(4, 6, 2, 4), scopes: BOTH },
   "weather.rain-radar": { settings: RainRadarSettings, title: "Regenradar", description: "Niederschlag der letzten Stunde und Vorhersage.", position: size(6, 11, 3, 9), scopes: BOTH },
-  "calendar.agenda": { settings: CalendarAgendaSettings, title: "Termine", description: "Die nächsten Termine als Liste.", position: size(4, 4), scopes: BOTH },
-  "calendar.view": { settings: CalendarViewSettings, title: "Kalender", description: "Tag, Woche oder Monat im Überblick.", position: size(8, 6, 4, 4), scopes: BOTH },
-  "timetable.view": { settings: TimetableWidgetSettings, title: "Stundenplan", description: "Der Stundenplan eines Kindes.", position: size(6, 5, 3, 3), scopes: BOTH },
-  "timetable.webuntis": { settings: WebuntisWidgetSettings, title: "WebUntis", description: "Stundenplan mit Vertretungen aus WebUntis.", position: size(6, 5, 3, 3), scopes: BOTH },
+  "calendar.agenda": { settings: CalendarAgendaSettings, title: "Termine", description: "Die nächsten Termine als Liste.", position: size(4, 7), scopes: BOTH },
+  "calendar.view": { settings: CalendarViewSettings, title: "Kalender", description: "Tag, Woche oder Monat im Überblick.", position: size(8, 10, 4, 4), scopes: BOTH },
+  "timetable.view": { settings: TimetableWidgetSettings, title: "Stundenplan", description: "Der Stundenplan eines Kindes.", position: size(6, 9, 3, 3), scopes: BOTH },
+  "timetable.webuntis": { settings: WebuntisWidgetSettings, title: "WebUntis", description: "Stundenplan mit Vertretungen aus WebUntis.", position: size(6, 9, 3, 3), scopes: BOTH },
   "library.loans": { settings: LibraryLoansSettings, title: "Bibliothek", description: "Ausgeliehene Medien und Rückgabetermine.", position: size(4, 4), scopes: BOTH },
   "canteen.pca": { settings: CanteenSettings, title: "Mensa", description: "Bestellungen und Buchungen der Schulmensa.", position: size(4, 4), scopes: BOTH },
   "tasks.today": { settings: TasksTodaySettings, title: "Aufgaben heute", description: "Was heute zu tun ist.", position: size(4, 4), scopes: BOTH },
   "routines.today": { settings: RoutinesTodaySettings, title: "Routinen heute", description: "Morgen- und Abendroutinen zum Abhaken.", position: size(4, 4), scopes: BOTH },
   "parent.verifications": { settings: ParentVerificationsSettings, title: "Zu bestätigen", description: "Erledigte Aufgaben und Routinen, die auf Bestätigung warten.", position: size(4, 4), scopes: BOTH },
-  "notes.board": { settings: NotesBoardSettings, title: "Pinnwand", description: "Notizen für die ganze Familie.", position: size(4, 4), scopes: BOTH },
-  "football.matches": { settings: FootballWidgetSettings, title: "Fußball", description: "Spiele und Ergebnisse des Tages.", position: size(4, 5), scopes: BOTH },
+  "notes.board": { settings: NotesBoardSettings, title: "Pinnwand", description: "Notizen für die ganze Familie.", position: size(4, 6), scopes: BOTH },
+  "football.matches": { settings: FootballWidgetSettings, title: "Fußball", description: "Spiele und Ergebnisse des Tages.", position: size(4, 8), scopes: BOTH },
   "stars.summary": { settings: StarsSummarySettings, title: "Sterne", description: "Gesammelte Sterne der Woche.", position: size(4, 4), scopes: BOTH },
 };
 

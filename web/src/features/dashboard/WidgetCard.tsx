@@ -51,6 +51,9 @@ function WidgetBody({ widget }: { widget: Widget }) {
 }
 
 export function WidgetCard({ widget, editMode, autoHeight, onOpenSettings, onDelete, onMeasure }: WidgetCardProps) {
+  const cardRef = useRef<HTMLElement>(null);
+  // The body's area: it fills what the card's chrome (padding, border, title, gaps) leaves.
+  const areaRef = useRef<HTMLDivElement>(null);
   // The measured block keeps its natural height: the card around it follows the grid, the block never does.
   const contentRef = useRef<HTMLDivElement>(null);
   const status = STATUS_TEXT[widget.status];
@@ -58,28 +61,36 @@ export function WidgetCard({ widget, editMode, autoHeight, onOpenSettings, onDel
   const measure = useRef(() => {});
   useLayoutEffect(() => {
     measure.current = () => {
+      const card = cardRef.current;
+      const area = areaRef.current;
       const block = contentRef.current;
-      if (block && autoHeight) onMeasure(widget.id, rowsForContentHeight(block.scrollHeight));
+      if (!card || !area || !block || !autoHeight) return;
+      const chrome = Math.ceil(card.getBoundingClientRect().height - area.getBoundingClientRect().height);
+      onMeasure(widget.id, rowsForContentHeight(block.scrollHeight, chrome));
     };
   });
   useEffect(() => {
     measure.current();
   }, [widget.renderData, widget.settings, autoHeight]);
   useEffect(() => {
+    const card = cardRef.current;
     const block = contentRef.current;
-    if (!block || !autoHeight || typeof ResizeObserver === "undefined") return;
+    if (!card || !block || !autoHeight || typeof ResizeObserver === "undefined") return;
+    // The card too: its title or status line may change the chrome.
     const observer = new ResizeObserver(() => measure.current());
     observer.observe(block);
+    observer.observe(card);
     return () => observer.disconnect();
   }, [autoHeight]);
 
   return (
     <article
+      ref={cardRef}
       data-testid={`dashboard-widget-${widget.id}`}
       data-widget-type={widget.widgetType}
       className={cn(
-        "flex h-full flex-col rounded-3xl border border-slate-200 bg-white px-5 py-4 shadow-sm",
-        !autoHeight && "overflow-hidden",
+        // Clipped always: before the first measurement an auto-height body is taller than its rows.
+        "flex h-full flex-col overflow-hidden rounded-3xl border border-slate-200 bg-white px-5 py-4 text-slate-900 shadow-sm",
         editMode && "ring-2 ring-sky-100",
         !widget.enabled && "opacity-60",
       )}
@@ -124,7 +135,8 @@ export function WidgetCard({ widget, editMode, autoHeight, onOpenSettings, onDel
           </div>
         )}
       </header>
-      <div className={cn("mt-2 min-h-0", !autoHeight && "flex-1 overflow-hidden")}>
+      {/* A body taller than a card of fixed height scrolls inside the card. */}
+      <div ref={areaRef} className={cn("mt-2 min-h-0 flex-1", autoHeight ? "overflow-hidden" : "overflow-y-auto overscroll-contain")}>
         <div ref={contentRef} className={cn("widget-content", !autoHeight && "h-full")}>
           <WidgetBody widget={widget} />
         </div>

@@ -35,12 +35,18 @@ describe("grid layout", () => {
   });
 
   it.each([
-    [300, 7],
-    [0, 1],
-    [2, 1],
-    [3, 2],
-  ])("gives content of %i px %i rows", (height, rows) => {
-    expect(rowsForContentHeight(height)).toBe(rows);
+    [300, 40, 7],
+    [0, 40, 1],
+    [2, 40, 1],
+    [3, 40, 2],
+    // A card of 5 rows is 274 px high: 206 px of content fit beside 68 px of chrome, 207 do not.
+    [206, 68, 5],
+    [207, 68, 6],
+    // What a 40 px allowance would fit into 7 rows needs 8 beside the measured chrome.
+    [330, 68, 8],
+    [0, 68, 2],
+  ])("gives content of %i px beside %i px of chrome %i rows", (height, chrome, rows) => {
+    expect(rowsForContentHeight(height, chrome)).toBe(rows);
   });
 
   it.each([

@@ -8,8 +8,6 @@ export const GRID_ROW_HEIGHT = 42;
 export const GRID_MARGIN: readonly [number, number] = [0, 16];
 /** One row plus the vertical margin. */
 const ROW_PITCH = GRID_ROW_HEIGHT + GRID_MARGIN[1];
-/** The card's padding and title around a measured body. */
-const CARD_CHROME = 40;
 
 export interface GridItem {
   i: string;
@@ -34,9 +32,13 @@ export function sortWidgets<T extends LayoutWidget>(widgets: readonly T[]): T[] 
   });
 }
 
-/** Rows an auto-height widget needs for its measured content. */
-export function rowsForContentHeight(scrollHeight: number): number {
-  return Math.max(1, Math.ceil((scrollHeight + CARD_CHROME + GRID_MARGIN[1]) / ROW_PITCH));
+/**
+ * Rows an auto-height widget needs for its measured content and the card's
+ * measured chrome around it (padding, border, title, gaps). A card of n rows
+ * is n row heights plus the n - 1 margins between them high.
+ */
+export function rowsForContentHeight(contentHeight: number, chromeHeight: number): number {
+  return Math.max(1, Math.ceil((contentHeight + chromeHeight + GRID_MARGIN[1]) / ROW_PITCH));
 }
 
 export function buildGridLayout(
