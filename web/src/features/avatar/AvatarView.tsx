@@ -1,15 +1,14 @@
 // A stored avatar value as a picture that fills its box: our own backdrop
 // (circle, diamond or none, in the backdrop colour), the illustration
 // library's figure over it, and our own shapes for what the library lacks.
-import { lazy, Suspense, useEffect, useState, type CSSProperties } from "react";
+import { useEffect, useState, type CSSProperties } from "react";
 import { cn } from "../../ui/cn";
 import { PALETTE } from "./avatarColors";
 import { resolveAvatar, type AvatarOptions } from "./avatarCode";
 import { AvatarExtras } from "./AvatarExtras";
+import { AvatarFigure } from "./AvatarFigure";
 import { safeIdPart } from "./avatarIds";
-import "./avatar.css";
-
-const PackageAvatar = lazy(async () => ({ default: (await import("./PackageAvatar")).PackageAvatar }));
+import { avatarPartsNow, loadAvatarParts, type AvatarParts } from "./avatarParts";
 
 export interface AvatarViewProps {
   value: string | null | undefined;
@@ -30,6 +29,33 @@ function Backdrop({ options }: { options: AvatarOptions }) {
   return <circle cx="132" cy="160" r="120" fill={color} />;
 }
 
+/**
+ * The library's pieces for these options: asked for at the first render, so
+ * that they load while the rest of the screen is drawn; undefined until all
+ * have arrived (or when one cannot be loaded: the box then stays empty).
+ */
+function useAvatarParts(options: AvatarOptions, key: string): AvatarParts | undefined {
+  const [loaded, setLoaded] = useState<{ key: string; parts: AvatarParts } | null>(null);
+  const ready = loaded?.key === key ? loaded.parts : avatarPartsNow(options);
+  const loading = ready ? null : loadAvatarParts(options);
+  useEffect(() => {
+    if (!loading) return;
+    let live = true;
+    loading.then(
+      (parts) => {
+        if (live) setLoaded({ key, parts });
+      },
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+    // The load belongs to the options' key; a new promise for the same key is the same load.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [key, Boolean(loading)]);
+  return ready;
+}
+
 export function AvatarView({ value, className, style, uid }: AvatarViewProps) {
   const [mounted, setMounted] = useState(false);
   useEffect(() => {
@@ -38,6 +64,8 @@ export function AvatarView({ value, className, style, uid }: AvatarViewProps) {
     return () => clearTimeout(timer);
   }, []);
   const options = resolveAvatar(value);
+  const key = JSON.stringify(options);
+  const parts = useAvatarParts(options, key);
   const prefix = safeIdPart(uid ?? "avatar");
   const clipId = `${prefix}-clip`;
   const clipped = options.backdropType !== "NoBackdrop";
@@ -56,9 +84,7 @@ export function AvatarView({ value, className, style, uid }: AvatarViewProps) {
             <Backdrop options={options} />
           </svg>
           <div className="absolute inset-0" style={clipped ? { clipPath: `url(#${clipId})` } : undefined}>
-            <Suspense fallback={null}>
-              <PackageAvatar key={JSON.stringify(options)} options={options} idPrefix={prefix} />
-            </Suspense>
+            {parts && <AvatarFigure key={key} options={options} parts={parts} idPrefix={prefix} />}
             <svg viewBox="0 0 264 280" className="absolute inset-0 size-full" aria-hidden="true">
               <AvatarExtras options={options} hairColor={hairFill} />
             </svg>
