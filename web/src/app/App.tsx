@@ -1,4 +1,4 @@
-import { QueryClientProvider } from "@tanstack/react-query";
+import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
 import { useState } from "react";
 import { BrowserRouter } from "react-router";
 import { AuthProvider } from "../auth/AuthProvider";
@@ -11,8 +11,8 @@ import { RouteReporter } from "./RouteReporter";
 import { currentBasePath } from "../runtime/runtimeValues";
 import { PageFrame } from "../ui/PageFrame";
 
-export function App() {
-  const [queryClient] = useState(createQueryClient);
+export function App({ queryClient: given }: { queryClient?: QueryClient }) {
+  const [queryClient] = useState(() => given ?? createQueryClient());
   const heartRain = useHeartRain();
   return (
     <QueryClientProvider client={queryClient}>

@@ -37,6 +37,9 @@ export const PARENT_AREA_ROUTES: AreaRoute[] = [
   ...taskRoutes,
 ];
 
+/** Every page route, for the start-up's look at the route it opens at. */
+export const PAGE_ROUTES: AreaRoute[] = [...OPEN_ROUTES, ...PARENT_AREA_ROUTES];
+
 /** Each page loads lazily and fails on its own, never blanking the application. */
 function page(route: AreaRoute) {
   return (

@@ -1,6 +1,15 @@
-import { useEffect, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 
 const CLOCK_TICK_MS = 30_000;
+
+/** An unknown zone or locale is shown as Berlin in German rather than not at all. */
+function clockFormat(locale: string, timeZone: string, options: Intl.DateTimeFormatOptions): Intl.DateTimeFormat {
+  try {
+    return new Intl.DateTimeFormat(locale, { timeZone, ...options });
+  } catch {
+    return new Intl.DateTimeFormat("de-DE", { timeZone: "Europe/Berlin", ...options });
+  }
+}
 
 /** The time in large type and the date, in the family's zone and locale. */
 export function HomeClock({ timeZone, locale }: { timeZone: string; locale: string }) {
@@ -9,20 +18,21 @@ export function HomeClock({ timeZone, locale }: { timeZone: string; locale: stri
     const timer = setInterval(() => setNow(new Date()), CLOCK_TICK_MS);
     return () => clearInterval(timer);
   }, []);
-  const format = (options: Intl.DateTimeFormatOptions) => {
-    try {
-      return now.toLocaleString(locale, { timeZone, ...options });
-    } catch {
-      return now.toLocaleString("de-DE", { timeZone: "Europe/Berlin", ...options });
-    }
-  };
+  // Made once per zone and locale: a formatter costs far more to make than to use.
+  const formats = useMemo(
+    () => ({
+      time: clockFormat(locale, timeZone, { hour: "2-digit", minute: "2-digit" }),
+      date: clockFormat(locale, timeZone, { weekday: "long", day: "2-digit", month: "long", year: "numeric" }),
+    }),
+    [locale, timeZone],
+  );
   return (
     <div>
       <p data-testid="home-clock" className="text-6xl font-bold tracking-tight text-slate-900 tabular-nums">
-        {format({ hour: "2-digit", minute: "2-digit" })}
+        {formats.time.format(now)}
       </p>
       <p data-testid="home-date" className="mt-1 text-xl text-slate-600">
-        {format({ weekday: "long", day: "2-digit", month: "long", year: "numeric" })}
+        {formats.date.format(now)}
       </p>
     </div>
   );

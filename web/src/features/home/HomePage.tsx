@@ -7,7 +7,8 @@ import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
-import { DashboardGrid } from "../dashboard/DashboardGrid";
+import { lazyNamed, useLazyReady } from "../../lib/lazyNamed";
+import type { DashboardGridProps } from "../dashboard/DashboardGrid";
 import { DashboardSkeleton } from "../dashboard/DashboardSkeleton";
 import { HomeClock } from "./HomeClock";
 import {
@@ -24,6 +25,12 @@ import { SetupForm } from "./SetupForm";
 import { TodayCard } from "./TodayCard";
 import { useMidnightRefresh } from "./useMidnightRefresh";
 import { useRecognizedProfile } from "./useRecognizedProfile";
+
+// Cards first: the grid's code (with its layout library) follows them.
+const DashboardGrid = lazyNamed<DashboardGridProps, typeof import("../dashboard/DashboardGrid")>(
+  () => import("../dashboard/DashboardGrid"),
+  "DashboardGrid",
+);
 
 const FAMILY_SCOPE = { type: "FAMILY" } as const;
 const PARENT_REDIRECT = "/parents?redirect=%2F";
@@ -62,6 +69,8 @@ function FamilyHome({ health, timeZone, locale }: { health: HealthState; timeZon
   const dashboard = useFamilyDashboardQuery(true);
   const sessionDashboard = useSessionDashboardQuery(sessionToken, sessionUserId);
   const recognized = useRecognizedProfile();
+  // The grid's code is asked for once the cards are drawn, so it never delays them.
+  const gridReady = useLazyReady(DashboardGrid, !profilesQuery.isLoading);
   const profiles = sortProfiles(profilesQuery.data ?? dashboard.data?.profiles ?? []);
   const signedInUser = sessionToken && sessionDashboard.data ? sessionDashboard.data.user : null;
 
@@ -72,7 +81,7 @@ function FamilyHome({ health, timeZone, locale }: { health: HealthState; timeZon
         <HomeClock timeZone={timeZone} locale={locale} />
       </header>
       <ProfileCards profiles={profiles} loading={profilesQuery.isLoading} recognizedProfileId={recognized} />
-      {dashboard.isLoading && <DashboardSkeleton label="Family Home wird geladen ..." />}
+      {(dashboard.isLoading || (dashboard.data && !gridReady)) && <DashboardSkeleton label="Family Home wird geladen ..." />}
       {dashboard.isError && (
         <Card data-testid="home-dashboard-error" role="alert" className="border-red-200 bg-red-50">
           <p className="font-semibold text-red-800">Family Home konnte nicht geladen werden.</p>
@@ -81,7 +90,7 @@ function FamilyHome({ health, timeZone, locale }: { health: HealthState; timeZon
           </Button>
         </Card>
       )}
-      {dashboard.data && (
+      {dashboard.data && gridReady && (
         <>
           <DashboardGrid
             scope={FAMILY_SCOPE}

@@ -4,7 +4,7 @@ import { act, renderHook } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { useSessionStore } from "../../session/sessionStore";
-import { healthPollInterval, HEALTH_FAST_POLL_MS, HEALTH_SLOW_POLL_MS } from "./homeQueries";
+import { healthPollInterval, HEALTH_FAST_POLL_MS, HEALTH_SLOW_POLL_MS } from "./homeRequests";
 import { useMidnightRefresh } from "./useMidnightRefresh";
 import { useRecognizedProfile } from "./useRecognizedProfile";
 
