@@ -4,8 +4,13 @@ import { isParentSession, useSessionStore } from "../session/sessionStore";
 import { AccountBadge } from "./AccountBadge";
 import { AuthContext, sessionSatisfies, type AuthRequestOptions, type AuthService } from "./authService";
 import { LoginButton } from "./LoginButton";
-import { SignInDialog } from "./SignInDialog";
+import { lazyNamed, useLazyReady } from "../lib/lazyNamed";
+import type { SignInDialogProps } from "./SignInDialog";
 import { signOut } from "./signOut";
+
+// The dialog with its keypad and passkey library loads when first asked for,
+// not with the first screen.
+const SignInDialog = lazyNamed<SignInDialogProps, typeof import("./SignInDialog")>(() => import("./SignInDialog"), "SignInDialog");
 
 export function isParentAreaPath(pathname: string): boolean {
   return ["/parents", "/parent"].some((prefix) => pathname === prefix || pathname.startsWith(`${prefix}/`));
@@ -32,6 +37,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   const currentPath = useRef(pathname);
   const hasSession = useSessionStore((state) => Boolean(state.sessionToken && state.sessionUserId));
   const signedOut = useSessionStore((state) => !state.sessionToken);
+  const dialogReady = useLazyReady(SignInDialog, request !== null);
 
   const finish = useCallback((signedIn: boolean) => {
     const waiting = pending.current;
@@ -92,7 +98,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       {signedOut && pathname !== "/" && !isParentAreaPath(pathname) && (
         <LoginButton onClick={() => void requestAuth()} />
       )}
-      {request && (
+      {request && dialogReady && (
         <SignInDialog
           targetUserId={request.targetUserId}
           onAuthenticated={() => finish(true)}

@@ -8,6 +8,9 @@ import { vi } from "vitest";
 import { recordingFetch, type FakeReply, type RecordedRequest } from "../api/testing/recordingFetch";
 import { createQueryClient } from "../app/queryClient";
 import { AuthProvider } from "../auth/AuthProvider";
+// The sign-in dialog loads on first use; loaded with the test, its module is
+// compiled before any test starts waiting for the dialog to open.
+import "../auth/SignInDialog";
 import { UNAVAILABLE_AUTH, useAuth, type AuthService } from "../auth/authService";
 import { sampleProfile, sampleUser } from "../contract/testing/samples";
 import { usePermissionStore } from "../session/permissionStore";
