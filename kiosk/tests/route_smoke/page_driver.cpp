@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace tovena::kiosk::testing {
@@ -22,6 +23,7 @@ struct PageDriver::State {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 void on_report(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto* state = static_cast<PageDriver::State*>(data);
@@ -139,33 +141,90 @@ Expected<OrderedJson> PageDriver::evaluate(const std::string& script, std::chron
   return await(*this, pending, timeout, "the page's script");
 }
 
-Status PageDriver::save_snapshot(const std::filesystem::path& png, std::chrono::milliseconds timeout) {
-  auto pending = std::make_shared<Pending<bool>>();
-  struct Call {
-    std::shared_ptr<Pending<bool>> pending;
-    std::string path;
-  };
+namespace {
+
+struct SurfaceRelease {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+
+// What the window shows of the page now.
+Expected<Surface> snapshot_window(PageDriver& driver, WebKitWebView* view, std::chrono::milliseconds timeout) {
+  auto pending = std::make_shared<Pending<std::shared_ptr<cairo_surface_t>>>();
   webkit_web_view_get_snapshot(
-      state_->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-      [](GObject* view, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<Call> call(static_cast<Call*>(data));
+      view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<Pending<std::shared_ptr<cairo_surface_t>>>> owner(
+            static_cast<std::shared_ptr<Pending<std::shared_ptr<cairo_surface_t>>>*>(data));
         GError* error = nullptr;
-        cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
         if (surface == nullptr) {
-          call->pending->result = unexpected(std::string("no snapshot: ") + error->message);
+          (*owner)->result = unexpected(std::string("no snapshot: ") + error->message);
           g_error_free(error);
           return;
         }
-        const cairo_status_t written = cairo_surface_write_to_png(surface, call->path.c_str());
-        cairo_surface_destroy(surface);
-        if (written == CAIRO_STATUS_SUCCESS)
-          call->pending->result = true;
-        else
-          call->pending->result = unexpected(call->path + ": " + cairo_status_to_string(written));
+        (*owner)->result = std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy);
       },
-      new Call{pending, png.string()});
-  auto saved = await(*this, pending, timeout, "the snapshot");
-  if (!saved) return unexpected(saved.error());
+      new std::shared_ptr<Pending<std::shared_ptr<cairo_surface_t>>>(pending));
+  auto shot = await(driver, pending, timeout, "the snapshot");
+  if (!shot) return unexpected(shot.error());
+  return Surface(cairo_surface_reference(shot->get()));
+}
+
+constexpr int kMaxPictureHeight = 32000;  // cairo's limit is 32767
+constexpr auto kPaint = 200ms;            // for the engine to draw what a scroll brought into view
+
+// Hides what stays in place in the window while the page scrolls (fixed
+// elements, and sticky ones while they stick), which would stand again on
+// every slice of a page's picture.
+constexpr const char* kHideFixed = R"JS(
+  for (const element of document.querySelectorAll("body *")) {
+    const style = getComputedStyle(element);
+    const stuck = style.position === "sticky" && style.top !== "auto" &&
+      Math.abs(element.getBoundingClientRect().top - parseFloat(style.top)) < 1;
+    if ((style.position === "fixed" || stuck) && element.style.visibility !== "hidden") {
+      element.dataset.tovenaPictureHidden = "";
+      element.style.visibility = "hidden";
+    }
+  }
+)JS";
+constexpr const char* kShowFixed = R"JS(
+  for (const element of document.querySelectorAll("[data-tovena-picture-hidden]")) {
+    element.style.visibility = "";
+    delete element.dataset.tovenaPictureHidden;
+  }
+)JS";
+
+}  // namespace
+
+Status PageDriver::save_page_picture(const std::filesystem::path& png, std::chrono::milliseconds timeout) {
+  auto size = evaluate("return [document.documentElement.scrollHeight, innerHeight];", timeout);
+  if (!size) return unexpected(size.error());
+  const int viewport = std::max(1, (*size)[1].get<int>());
+  const int height = std::clamp((*size)[0].get<int>(), viewport, kMaxPictureHeight);
+  Surface picture;
+  for (int top = 0;; top += viewport) {
+    auto at = evaluate("scrollTo({ top: " + std::to_string(top) + ", behavior: 'instant' }); return scrollY;", timeout);
+    if (!at) return unexpected(at.error());
+    // What stays in place shows on the first slice only.
+    (void)evaluate(kShowFixed, timeout);
+    if (top > 0) (void)evaluate(kHideFixed, timeout);
+    run_for(kPaint);
+    auto slice = snapshot_window(*this, state_->view, timeout);
+    if (!slice) return unexpected(slice.error());
+    if (!picture)
+      picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                               cairo_image_surface_get_width(slice->get()), height));
+    cairo_t* cr = cairo_create(picture.get());
+    cairo_set_source_surface(cr, slice->get(), 0, at->get<double>());
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    if (at->get<int>() + viewport >= height || at->get<int>() < top) break;  // the bottom, or as far as it scrolls
+  }
+  (void)evaluate(kShowFixed, timeout);
+  (void)evaluate("scrollTo({ top: 0, behavior: 'instant' });", timeout);
+  const cairo_status_t written = cairo_surface_write_to_png(picture.get(), png.c_str());
+  if (written != CAIRO_STATUS_SUCCESS) return unexpected(png.string() + ": " + cairo_status_to_string(written));
   return {};
 }
 

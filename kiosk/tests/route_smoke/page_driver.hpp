@@ -39,8 +39,11 @@ class PageDriver {
   Status load(const std::string& uri, std::chrono::milliseconds timeout);
   // Runs `script` (the body of a function) in the page; its value as JSON.
   Expected<OrderedJson> evaluate(const std::string& script, std::chrono::milliseconds timeout);
-  // The visible part of the page as a PNG file.
-  Status save_snapshot(const std::filesystem::path& png, std::chrono::milliseconds timeout);
+  // The whole page as a PNG file, from top to bottom as the window shows it
+  // while scrolling down (then back to the top); the engine's own picture of
+  // the whole document leaves out what it composites off screen, such as map
+  // tiles.
+  Status save_page_picture(const std::filesystem::path& png, std::chrono::milliseconds timeout);
 
   const std::vector<PageReport>& reports() const;
 

@@ -1,8 +1,8 @@
 // Injected at document start into the application's own pages by the route
 // smoke test. It reports uncaught errors, unhandled rejections and console
 // errors to the test's script-message handler as they happen, counts the
-// page's requests in flight, and answers the test's question whether the
-// page of a route has drawn.
+// page's requests in flight, notes when the page last changed, and answers
+// the test's question whether the page of a route has drawn.
 (() => {
   const handler = window.webkit?.messageHandlers?.tovenaRouteProbe;
   if (!handler) return;
@@ -43,11 +43,23 @@
     });
   };
 
+  // Lazy pages and widget bodies load as modules, which no fetch counts: the
+  // page has settled once nothing was added, removed or rewritten for a while.
+  let lastChange = performance.now();
+  new MutationObserver(() => {
+    lastChange = performance.now();
+  }).observe(document, { childList: true, characterData: true, subtree: true });
+
   const visible = (element) => element.getClientRects().length > 0 && !element.closest("[hidden]");
   const visibleAll = (selector) => [...document.querySelectorAll(selector)].filter(visible);
-  const text = (element) => element.textContent.replace(/\s+/g, " ").trim();
-  // What an error card or a failed widget says.
+  const squeeze = (words) => words.replace(/\s+/g, " ").trim();
+  const text = (element) => squeeze(element.textContent);
+  // The element's own words, without those of the elements inside it.
+  const ownText = (element) =>
+    squeeze([...element.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE).map((node) => node.textContent).join(" "));
+  // What an error card or a failed widget says, and what a page or widget says while it loads.
   const FAILURE_TEXT = /konnten? nicht (geladen|gestartet) werden/;
+  const LOADING_TEXT = /\b(wird|werden) geladen\b|^lädt\b/i;
 
   const found = (landmark) => {
     if ("testId" in landmark) return visibleAll(`[data-testid="${CSS.escape(landmark.testId)}"]`).length > 0;
@@ -62,14 +74,15 @@
         const failures = [];
         for (const id of ["page-error", ...refused])
           if (visibleAll(`[data-testid="${id}"]`).length > 0) failures.push(`shows ${id}`);
-        for (const element of visibleAll("#root *"))
-          if (element.children.length === 0 && FAILURE_TEXT.test(text(element))) failures.push(`says "${text(element)}"`);
+        const texts = visibleAll("#root *").map(ownText).filter(Boolean);
+        for (const said of texts) if (FAILURE_TEXT.test(said)) failures.push(`says "${said}"`);
         const drawn = found(landmark);
         return {
           path: location.pathname,
           drawn,
-          busy: visibleAll('[aria-busy="true"]').length > 0,
+          busy: visibleAll('[aria-busy="true"]').length > 0 || texts.some((said) => LOADING_TEXT.test(said)),
           inflight,
+          quietMs: Math.round(performance.now() - lastChange),
           failures,
           // For the report of a page that never drew its landmark.
           seen: drawn

@@ -29,6 +29,7 @@ using testing::PageDriver;
 constexpr const char* kProbeHandler = "tovenaRouteProbe";
 constexpr auto kPageTimeout = 30s;  // one page on a loaded machine; a healthy one draws in well under a second
 constexpr auto kPoll = 100ms;
+constexpr int kQuietMs = 300;  // how long a drawn page stays unchanged before it counts as settled
 const std::string kOrigin = "tovena://localhost";
 
 struct Visit {
@@ -103,28 +104,22 @@ class RouteVisitor {
 
  private:
   // Waits until the page at the visit's path shows `landmark`, has nothing
-  // loading and no request in flight, twice in a row.
+  // loading, no request in flight and has not changed for a while.
   void await_drawn(Visit& visit, const OrderedJson& landmark, const OrderedJson& refused) {
     const std::string script = "return window.__tovenaRouteProbe.check(" + js(landmark) + ", " + js(refused) + ");";
     OrderedJson last;
-    int settled = 0;
-    page_.run_until(
+    const bool settled = page_.run_until(
         [&] {
           auto state = page_.evaluate(script, kPatience);
-          if (!state || !state->is_object()) {
-            last = OrderedJson{{"error", state ? std::string("no answer") : state.error()}};
-            settled = 0;
-          } else {
-            last = *state;
-            const bool ready = last.value("path", "") == visit.path && last.value("drawn", false) &&
-                               !last.value("busy", true) && last.value("inflight", 1) == 0;
-            settled = ready ? settled + 1 : 0;
-          }
-          if (settled < 2) page_.run_for(kPoll);
-          return settled >= 2;
+          last = state && state->is_object() ? *state : OrderedJson{{"error", state ? "no answer" : state.error()}};
+          const bool ready = last.value("path", "") == visit.path && last.value("drawn", false) &&
+                             !last.value("busy", true) && last.value("inflight", 1) == 0 &&
+                             last.value("quietMs", 0) >= kQuietMs;
+          if (!ready) page_.run_for(kPoll);
+          return ready;
         },
         kPageTimeout);
-    if (settled < 2) {
+    if (!settled) {
       visit.problems.push_back("did not draw " + js(landmark) + "; last seen: " + js(last));
       return;
     }
@@ -139,8 +134,8 @@ class RouteVisitor {
     if (!screenshots_) return;
     auto folder = *screenshots_ / visit.phase;
     std::filesystem::create_directories(folder);
-    if (auto saved = page_.save_snapshot(folder / (screenshot_name(visit.path) + ".png"), kPatience); !saved)
-      visit.problems.push_back(saved.error());
+    auto saved = page_.save_page_picture(folder / (screenshot_name(visit.path) + ".png"), kPatience);
+    if (!saved) visit.problems.push_back(saved.error());
   }
 
   PageDriver& page_;
