@@ -128,8 +128,9 @@ describe("an ended session keeps the work", () => {
     await page.getByTestId("integration-save-test-button").click();
     await expect.poll(() => refusals.refused).toBe(1);
 
-    // The session is gone: the parent area offers the sign-in where the page was.
-    await page.getByTestId("parent-access-denied-login-link").click();
+    // The session is gone: the parent area asks for the sign-in where the page was.
+    await expect.poll(() => page.getByTestId("parent-access-denied").count()).toBe(1);
+    await expect.poll(() => page.getByTestId("parent-auth-modal").isVisible()).toBe(true);
     await enterPin(page, "user-anna", "1234");
     await expect.poll(() => page.getByTestId("integration-name-input").isVisible()).toBe(true);
     for (const [testId, value] of Object.entries(fields)) expect(await page.getByTestId(testId).inputValue()).toBe(value);

@@ -3,8 +3,10 @@ import { act, fireEvent, screen, waitFor } from "@testing-library/react";
 import { useEffect } from "react";
 import { Route, Routes, useLocation, useNavigate, type NavigateFunction } from "react-router";
 import { afterEach, describe, expect, it } from "vitest";
+import { TovenaApiError } from "../../api";
 import type { PermissionKey } from "../../contract";
 import { usePermissionStore } from "../../session/permissionStore";
+import { endSessionOnRefusal } from "../../session/sessionLoss";
 import { endSession, useSessionStore } from "../../session/sessionStore";
 import { installFakeCore, renderInShell, resetShell } from "../../testing/shell";
 import { ParentGuard } from "./ParentGuard";
@@ -129,6 +131,19 @@ describe("parent guard", { timeout: 20_000 }, () => {
     const input = screen.getByLabelText("Titel") as HTMLInputElement;
     expect(input.closest("[hidden]")).toBeNull();
     expect(input.value).toBe("Fenster putzen");
+  });
+
+  it.each([
+    ["a refusal of the session asks for the parent sign-in by itself", () => endSessionOnRefusal(new TovenaApiError("gone", 401, "UNAUTHORIZED"), "token-1"), true],
+    ["a sign-out only offers it", () => endSession(), false],
+  ])("on a kept page %s", async (_case, end, asks) => {
+    renderGuarded("/parents/tasks/new");
+    signIn("user-anna", ["admin"]);
+    act(end);
+    expect(denied()).not.toBeNull();
+    if (asks) expect(await screen.findByTestId("parent-auth-modal", {}, PATIENT)).toBeTruthy();
+    else expect(screen.queryByTestId("parent-auth-modal")).toBeNull();
+    expect(screen.getByTestId("parent-access-denied-login-link")).toBeTruthy();
   });
 
   it("drops the kept page once the user leaves its path", () => {

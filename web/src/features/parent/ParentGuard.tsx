@@ -3,12 +3,15 @@
 //
 // A page once admitted is not thrown away when the session ends under it (a
 // 401 ends it at once): the guard keeps that page mounted, hidden behind the
-// refusal, and offers the sign-in in place. Signing in again shows the page
-// with whatever was typed; leaving the path drops it.
-import { useState } from "react";
+// refusal, and offers the sign-in in place; after a refusal it opens the
+// sign-in itself, above any dialog of the page, whose own backdrop would
+// otherwise cover the offer. Signing in again shows the page with whatever
+// was typed; leaving the path drops it.
+import { useEffect, useRef, useState } from "react";
 import { Outlet, useLocation } from "react-router";
 import { useAuth } from "../../auth/authService";
 import { usePermissions } from "../../session/permissionStore";
+import { useSessionRefusals } from "../../session/sessionLoss";
 import { isParentSession, useSessionStore } from "../../session/sessionStore";
 import { AccessDenied } from "./AccessDenied";
 import { ParentGuardContext } from "./parentGuardContext";
@@ -47,6 +50,14 @@ export function ParentGuard() {
   if (decision === "admitted" && heldPath !== pathname) setHeldPath(pathname);
   if (decision !== "admitted" && heldPath !== null && heldPath !== pathname) setHeldPath(null);
   const keepPage = decision === "admitted" || heldPath === pathname;
+
+  const refusals = useSessionRefusals((state) => state.count);
+  const seenRefusals = useRef(refusals);
+  useEffect(() => {
+    if (refusals === seenRefusals.current) return;
+    seenRefusals.current = refusals;
+    if (keepPage && !parent) void requestParentAuth();
+  }, [refusals, keepPage, parent, requestParentAuth]);
 
   return (
     <ParentGuardContext.Provider value={true}>

@@ -2,7 +2,6 @@ import { ArrowLeft, Plus } from "lucide-react";
 import { useState } from "react";
 import { useNavigate, useParams } from "react-router";
 import { queryKeys } from "../../../api/queryKeys";
-import { useAuth } from "../../../auth/authService";
 import type { CalendarEvent, CalendarViewMode } from "../../../contract";
 import { useSessionStore } from "../../../session/sessionStore";
 import { Button } from "../../../ui/Button";
@@ -34,13 +33,8 @@ export function CalendarDetailPage() {
   const entries = useCalendarEntryList(calendarId, range);
   const viewEvents = useCalendarViewEvents(calendarId, mode, anchor, showView).data ?? [];
   const readOnly = calendar?.readOnly ?? false;
-  const auth = useAuth();
-  const mutations = useEventMutations({
-    token,
-    onSuccess: () => setDialog(null),
-    extraKeys: [queryKeys.calendar(calendarId)],
-    onSessionLost: () => auth.requestParentAuth(),
-  });
+  // A refused session asks for the parent sign-in through the guard, which keeps this page and its dialog.
+  const mutations = useEventMutations({ token, onSuccess: () => setDialog(null), extraKeys: [queryKeys.calendar(calendarId)] });
   const edit = (event: CalendarEvent) => setDialog({ mode: "edit", event, recurrenceEditScope: "THIS_INSTANCE" });
   const offered = calendar ? [calendar] : [];
 
