@@ -30,8 +30,13 @@ export function weekdayOf(date: string): WeekdayName {
 
 /** The Monday of the week a date lies in. */
 export function mondayOf(date: string): string {
+  return weekStartOn(date, "MONDAY");
+}
+
+/** The first day of the week a date lies in, for a week that starts on the given weekday. */
+export function weekStartOn(date: string, first: WeekdayName): string {
   const day = new Date(`${date}T12:00:00Z`).getUTCDay();
-  return addDays(date, -((day + 6) % 7));
+  return addDays(date, -((day - WEEKDAYS.indexOf(first) + 7) % 7));
 }
 
 function offsetMinutes(utcMillis: number, timeZone: string): number {

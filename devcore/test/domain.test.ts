@@ -6,7 +6,7 @@ import type { RoutineInstance } from "../src/contract.ts";
 import { familyDashboard } from "../src/domain/dashboards.ts";
 import { isCalendarDate } from "../src/http/checks.ts";
 import { visibility } from "../src/domain/routines.ts";
-import { parseTimetableCsv, timetableCsv } from "../src/domain/timetables.ts";
+import { parseTimetableCsv, timetableCsv } from "../src/domain/timetableCsv.ts";
 import { demoFamily } from "../src/seed/demoFamily.ts";
 import { addDays, localDate, zonedInstant } from "../src/time.ts";
 
@@ -91,7 +91,7 @@ describe("timetable CSV", () => {
   it.each([
     ["Funday,1,08:00,08:45,Mathe", 'Zeile 1: unbekannter Wochentag „Funday“'],
     ["MONDAY,0,08:00,08:45,Mathe", 'Zeile 1: Stunde „0“ ist keine Zahl ab 1'],
-    ["MONDAY,1,8:00,08:45,Mathe", "Zeile 1: Zeiten bitte als HH:MM schreiben"],
+    ["MONDAY,1,25:99,08:45,Mathe", "Zeile 1: Uhrzeit „25:99“ ist ungültig (erlaubt sind H:MM, HH:MM und HH:MM:SS)"],
     ["MONDAY,1,,,Mathe", "Zeile 1: eine Stunde braucht Beginn und Ende"],
     ["MONDAY,1,08:00,08:45,", "Zeile 1: das Fach fehlt"],
     ["", "Der CSV-Text enthält keine Einträge."],

@@ -71,7 +71,8 @@ describe("demo data of the family widgets", () => {
     const school = dataOf(lena.widgets, "timetable.webuntis");
     expect(school.status).toBe("STALE");
     expect(school.renderData).toMatchObject({ connectionOk: false });
-    expect(school.renderData!.days.length).toBeGreaterThan(0);
+    // Her widget shows today only: a school day's lessons, none on a weekend.
+    expect(school.renderData!.days.length).toBeLessThanOrEqual(1);
   });
 });
 

@@ -30,7 +30,7 @@ import {
   type WidgetType,
 } from "../contract.ts";
 import type { StoredLayout, StoredWidget, State } from "../store/state.ts";
-import { addDays, localDate, mondayOf, newId, weekdayOf } from "../time.ts";
+import { addDays, localDate, newId, weekdayOf, weekStartOn } from "../time.ts";
 import { calendarsForScope, eventsBetween, eventView } from "./calendars.ts";
 import { routinesOfDay, routineView } from "./routines.ts";
 import { assigneesOf, taskView, tasksOfDay } from "./tasks.ts";
@@ -182,16 +182,24 @@ function computeRenderData(widget: StoredWidget, { state, scope, now, timeZone }
       };
     }
     case "timetable.webuntis":
-      return webuntis(state, s.connectionId, s.daysAhead, today, generatedAt);
+      // "Nur heute": today alone, which has no lessons on a weekend.
+      return webuntis(state, s.connectionId, s.view === "DAY" ? 1 : s.daysAhead, today, generatedAt);
     case "library.loans": {
       const ids: string[] = s.accountIds;
-      const accounts = state.integrations.filter((i) => i.type === "lmscloud" && (ids.length === 0 || ids.includes(i.id)));
-      const loans = state.libraryLoans
+      // Nothing to show until a card is chosen (the settings form asks for one).
+      if (ids.length === 0) return null;
+      const accounts = state.integrations.filter((i) => i.type === "lmscloud" && ids.includes(i.id));
+      const all = state.libraryLoans
         .filter((loan) => accounts.some((a) => a.id === loan.accountId))
         .map((loan) => ({ ...loan, status: loanStatus(loan.dueDate, today) }));
+      // The list holds the loans due within the chosen days (overdue ones included), the most urgent first.
+      const dueBy = addDays(today, s.dueWithinDays);
+      const loans = all
+        .filter((loan) => loan.dueDate <= dueBy)
+        .sort((a, b) => a.dueDate.localeCompare(b.dueDate) || a.title.localeCompare(b.title, "de"));
       return {
         accounts: accounts.map((a) => {
-          const own = loans.filter((loan) => loan.accountId === a.id).map((loan) => loan.dueDate).sort();
+          const own = all.filter((loan) => loan.accountId === a.id).map((loan) => loan.dueDate).sort();
           return { id: a.id, name: a.name, portalUrl: a.type === "lmscloud" ? a.portalUrl : "", lastFetchedAt: a.lastFetchedAt, connectionOk: a.status !== "ERROR", totalLoans: own.length, nextDueDate: own[0] ?? null };
         }),
         loans,
@@ -200,7 +208,8 @@ function computeRenderData(widget: StoredWidget, { state, scope, now, timeZone }
     }
     case "canteen.pca": {
       const ids: string[] = s.integrationIds;
-      const accounts = state.integrations.filter((i) => i.type === "pca_kantine" && (ids.length === 0 || ids.includes(i.id)));
+      if (ids.length === 0) return null;
+      const accounts = state.integrations.filter((i) => i.type === "pca_kantine" && ids.includes(i.id));
       // Bookings are what was paid in the last days, reservations the meals ordered from today on.
       const since = addDays(today, -s.bookingDays);
       return {
@@ -229,9 +238,11 @@ function computeRenderData(widget: StoredWidget, { state, scope, now, timeZone }
       };
     }
     case "tasks.today": {
-      const tasks = tasksOfDay(state, today, timeZone).filter((t) => forUser(assigneesOf(t)) && (s.showCompleted || t.status === "OPEN"));
+      // The count is of the whole day, whether the done tasks are listed or not.
+      const tasks = tasksOfDay(state, today, timeZone).filter((t) => forUser(assigneesOf(t)));
+      const shown = tasks.filter((t) => s.showCompleted || t.status === "OPEN");
       return {
-        tasks: tasks.map(taskView),
+        tasks: shown.map(taskView),
         progress: { completed: tasks.filter((t) => t.status !== "OPEN").length, total: tasks.length },
         generatedAt,
       };
@@ -272,9 +283,10 @@ function computeRenderData(widget: StoredWidget, { state, scope, now, timeZone }
     }
     case "stars.summary": {
       const ids: string[] = s.personIds;
-      const weekStart = mondayOf(today);
+      const weekStart = weekStartOn(today, s.weekStartsOn);
       const weekEnd = addDays(weekStart, 6);
-      const people = state.users.filter((u) => u.active && (ids.length === 0 ? u.role === "CHILD" : ids.includes(u.id)));
+      // No one chosen means "Alle aktiven Personen": parents as well as children.
+      const people = state.users.filter((u) => u.active && (ids.length === 0 || ids.includes(u.id)));
       return {
         weekStart,
         weekEnd,
@@ -358,14 +370,16 @@ function webuntis(state: State, connectionId: string, daysAhead: number, today: 
   };
 }
 
+const NEEDS_CONNECTION: ReadonlySet<WidgetType> = new Set(["timetable.webuntis", "library.loans", "canteen.pca"]);
+
 /** What a test control sends in place of a widget's data: a record the contract refuses. */
 export const INVALID_RENDER_DATA = { invalid: "render data the contract refuses" };
 
 function renderWidget({ invalidRenderData, ...widget }: StoredWidget, context: RenderContext): Widget {
   if (invalidRenderData) return { ...widget, renderData: INVALID_RENDER_DATA } as unknown as Widget;
   const renderData = widget.enabled ? (computeRenderData(widget, context) ?? null) : null;
-  // A WebUntis widget without a connection has nothing to show until one is chosen.
-  const status = widget.widgetType === "timetable.webuntis" && renderData === null ? "CONFIG_REQUIRED" : widget.status;
+  // A widget of an outside service has nothing to show until its connection is chosen.
+  const status = widget.enabled && NEEDS_CONNECTION.has(widget.widgetType) && renderData === null ? "CONFIG_REQUIRED" : widget.status;
   return { ...widget, status, renderData } as Widget;
 }
 

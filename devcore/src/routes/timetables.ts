@@ -17,7 +17,8 @@ import {
   type TimetableEntry,
   type TimetableVersion,
 } from "../contract.ts";
-import { detailOf, effectiveFor, entriesOf, parseTimetableCsv, summaryOf, timetableCsv, versionAt, versionsOf } from "../domain/timetables.ts";
+import { parseTimetableCsv, timetableCsv } from "../domain/timetableCsv.ts";
+import { detailOf, effectiveFor, entriesOf, summaryOf, versionAt, versionsOf } from "../domain/timetables.ts";
 import { CalendarDate } from "../http/checks.ts";
 import type { RequestContext } from "../http/context.ts";
 import { ApiError, conflict, forbidden, notFound, unauthorized, validationFailed } from "../http/errors.ts";

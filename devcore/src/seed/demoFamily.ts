@@ -297,11 +297,11 @@ export function demoFamily(now: Date = new Date()): State {
       // The rest of the catalogue, so the kiosk home shows every widget type.
       ["calendar.view", 0, 18], ["weather.multi-day", 8, 18, { locationId: "loc-koeln" }], ["weather.daily-advice", 8, 22, { locationId: "loc-koeln" }],
       ["timetable.view", 0, 24, { timetableId: "tt-ben" }], ["timetable.webuntis", 6, 24, { connectionId: "int-webuntis" }],
-      ["library.loans", 0, 29], ["canteen.pca", 4, 29],
+      ["library.loans", 0, 29, { accountIds: ["int-bibliothek"] }], ["canteen.pca", 4, 29, { integrationIds: ["int-mensa"] }],
     ]),
     layout("layout-ben", { type: "USER", userId: "user-ben" }, [
-      ["timetable.view", 0, 0, { timetableId: "tt-ben" }], ["routines.today", 6, 0], ["tasks.today", 6, 4], ["library.loans", 0, 5],
-      ["canteen.pca", 4, 5], ["timetable.webuntis", 0, 9, { connectionId: "int-webuntis" }],
+      ["timetable.view", 0, 0, { timetableId: "tt-ben" }], ["routines.today", 6, 0], ["tasks.today", 6, 4], ["library.loans", 0, 5, { accountIds: ["int-bibliothek"] }],
+      ["canteen.pca", 4, 5, { integrationIds: ["int-mensa"] }], ["timetable.webuntis", 0, 9, { connectionId: "int-webuntis" }],
     ]),
     layout("layout-lena", { type: "USER", userId: "user-lena" }, [["timetable.view", 0, 0, { timetableId: "tt-lena" }], ["routines.today", 6, 0], ["tasks.today", 6, 4]]),
     layout("layout-anna", { type: "USER", userId: "user-anna" }, [

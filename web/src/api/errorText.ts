@@ -75,6 +75,7 @@ export const CODE_TEXTS: Readonly<Record<string, string>> = {
   UPDATE_INVALID: "Das Update kann nicht installiert werden.",
   BACKUP_NOT_FOUND: "Dieses Backup gibt es nicht mehr.",
   BACKUP_UNREADABLE: "Das Backup kann nicht gelesen werden.",
+  BACKUP_INVALID: "Das Backup ist beschädigt und wurde nicht eingespielt.",
 };
 
 /** German texts for the browser's own failures, by the error's name (passkey ceremonies raise these). */

@@ -1,0 +1,161 @@
+// The shape of the stored state, record by record: the contract's records
+// where the state keeps them in their wire form, with what the core keeps
+// beside them. A document is taken as the family's data (a backup to
+// restore) only when it fits as a whole, so that no read of it can fail.
+import * as z from "zod";
+
+import {
+  AuditLogEntry,
+  Calendar,
+  CalendarEvent,
+  CanteenBooking,
+  CanteenReservation,
+  DashboardLayout,
+  FaceEnrollment,
+  FaceIdentity,
+  Family,
+  Integration,
+  LibraryLoan,
+  NoteBoardItem,
+  Passkey,
+  RoutineInstance,
+  RoutineTemplate,
+  SessionScope,
+  SyncJob,
+  SystemLogEntry,
+  Task,
+  TaskTemplate,
+  Timetable,
+  TimetableEntry,
+  TimetableSuspension,
+  TimetableVersion,
+  User,
+  VisionSettings,
+  WeatherLocation,
+  WidgetPosition,
+  WidgetStatus,
+  WidgetType,
+} from "../contract.ts";
+import { WIDGET_KINDS } from "../domain/widgets.ts";
+import { emptyState, type State } from "./state.ts";
+
+const Text = z.string().min(1);
+
+const StoredUser = User.extend({ pinHash: z.string().nullable() });
+
+const StoredSession = z.object({ tokenHash: Text, userId: Text, scope: SessionScope, createdAt: z.string() });
+
+const StoredPasskey = Passkey.extend({
+  credentialId: Text,
+  publicKey: Text,
+  counter: z.number().int().min(0),
+  revokedAt: z.string().nullable(),
+});
+
+const StoredTask = Task.extend({ createdBy: z.string().nullable(), claimedBy: z.string().nullable().optional() });
+
+const CalendarAccount = z.object({
+  id: Text,
+  provider: z.literal("GOOGLE"),
+  externalAccountId: Text,
+  displayName: z.string(),
+  createdAt: z.string(),
+});
+
+const StarRecord = z.object({
+  id: Text,
+  userId: Text,
+  sourceType: z.literal("TASK"),
+  sourceId: Text,
+  sourceTitle: Text,
+  stars: z.number().int(),
+  occurredAt: z.string(),
+});
+
+// A widget as stored, its settings checked against its type's record.
+const StoredWidget = z
+  .object({
+    id: Text,
+    layoutId: Text,
+    widgetType: WidgetType,
+    title: Text,
+    position: WidgetPosition,
+    enabled: z.boolean(),
+    status: WidgetStatus,
+    settings: z.record(z.string(), z.unknown()),
+    createdAt: z.string(),
+    updatedAt: z.string(),
+    invalidRenderData: z.boolean().optional(),
+  })
+  .superRefine((widget, ctx) => {
+    const settings = WIDGET_KINDS[widget.widgetType].settings.safeParse(widget.settings);
+    if (settings.success) return;
+    for (const issue of settings.error.issues) {
+      ctx.addIssue({ code: "custom", path: ["settings", ...issue.path], message: issue.message });
+    }
+  });
+
+const StoredLayout = DashboardLayout.omit({ widgets: true }).extend({ widgets: z.array(StoredWidget) });
+
+const StoredStateShape = z.object({
+  schemaVersion: z.literal(1),
+  family: Family.nullable(),
+  users: z.array(StoredUser),
+  sessions: z.array(StoredSession),
+  passkeys: z.array(StoredPasskey),
+  calendars: z.array(Calendar),
+  calendarAccounts: z.array(CalendarAccount),
+  events: z.array(CalendarEvent.omit({ calendar: true })),
+  tasks: z.array(StoredTask),
+  taskTemplates: z.array(TaskTemplate),
+  routineTemplates: z.array(RoutineTemplate),
+  routines: z.array(RoutineInstance),
+  timetables: z.array(Timetable),
+  timetableVersions: z.array(TimetableVersion),
+  timetableEntries: z.array(TimetableEntry),
+  timetableSuspensions: z.array(TimetableSuspension),
+  layouts: z.array(StoredLayout),
+  notes: z.array(NoteBoardItem),
+  weatherLocations: z.array(WeatherLocation),
+  integrations: z.array(Integration),
+  libraryLoans: z.array(LibraryLoan),
+  canteenBookings: z.array(CanteenBooking),
+  canteenReservations: z.array(CanteenReservation),
+  stars: z.array(StarRecord),
+  visionSettings: VisionSettings,
+  faceIdentities: z.array(FaceIdentity),
+  faceEnrollments: z.array(FaceEnrollment),
+  syncJobs: z.array(SyncJob),
+  auditLogs: z.array(AuditLogEntry),
+  systemLogs: z.array(SystemLogEntry),
+});
+
+/**
+ * The stored state: every record in its shape, and the few bonds between
+ * records that reads rely on (a family kept by an admin, events of known
+ * calendars).
+ */
+export const StoredState = StoredStateShape.superRefine((state, ctx) => {
+  if (state.family === null && state.users.length > 0) {
+    ctx.addIssue({ code: "custom", path: ["family"], message: "People need their family" });
+  }
+  if (state.family !== null && !state.users.some((user) => user.active && user.permissions.includes("admin"))) {
+    ctx.addIssue({ code: "custom", path: ["users"], message: "A family needs an active admin" });
+  }
+  const calendars = new Set(state.calendars.map((calendar) => calendar.id));
+  state.events.forEach((event, index) => {
+    if (!calendars.has(event.calendarId)) ctx.addIssue({ code: "custom", path: ["events", index, "calendarId"], message: "Unknown calendar" });
+  });
+});
+
+/**
+ * A state document checked whole. Collections it lacks (a document from
+ * before they were kept) are taken as empty; anything else that does not fit
+ * refuses the whole document.
+ */
+export function checkState(document: unknown): { state: State } | { issues: Array<{ path: string; message: string }> } {
+  const filled = typeof document === "object" && document !== null && !Array.isArray(document) ? { ...emptyState(), ...document } : document;
+  const result = StoredState.safeParse(filled);
+  if (result.success) return { state: result.data as State };
+  return { issues: result.error.issues.map((issue) => ({ path: issue.path.join("."), message: issue.message })) };
+}
