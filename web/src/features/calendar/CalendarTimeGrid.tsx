@@ -1,5 +1,6 @@
 import type { KeyboardEvent } from "react";
 import { localDateKey } from "../../lib/dateKeys";
+import { cardAction } from "../../ui/cardAction";
 import { cn } from "../../ui/cn";
 import {
   allDayFallsOn,
@@ -143,11 +144,7 @@ export function CalendarTimeGrid<E extends ViewEvent>({
                 title={event.title}
                 className="widget-action w-full truncate rounded-md px-2 py-0.5 text-left text-xs font-medium text-white"
                 style={{ backgroundColor: eventColor(event) }}
-                onClick={(click) => {
-                  click.stopPropagation();
-                  select(event);
-                }}
-                onKeyDown={(key) => key.stopPropagation()}
+                {...cardAction(() => select(event))}
               >
                 {event.title}
               </button>

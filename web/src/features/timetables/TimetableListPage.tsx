@@ -1,16 +1,19 @@
 // The parent area's timetable overview: active and inactive plans, and the
 // start of a new plan, empty or by CSV import.
-import { useMutation, useQueryClient } from "@tanstack/react-query";
+import { useQueryClient } from "@tanstack/react-query";
 import { Copy, Pencil, RotateCcw, Trash2, Upload } from "lucide-react";
-import { useState, type MouseEvent, type ReactNode } from "react";
+import { useState, type ReactNode } from "react";
 import { Link, useNavigate } from "react-router";
+import { goneCountsAsDone } from "../../api/alreadyGone";
 import { queryKeys } from "../../api/queryKeys";
 import type { Profile, TimetableSummary } from "../../contract";
+import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { cn } from "../../ui/cn";
+import { cardAction } from "../../ui/cardAction";
 import { ConfirmDialog } from "../../ui/ConfirmDialog";
 import { ParentBackLink } from "../parent/ParentBackLink";
 import { ParentPage } from "../parent/ParentPage";
@@ -35,12 +38,14 @@ export function TimetableListPage() {
   const chosen: Profile | undefined = people.find((person) => person.id === chosenId) ?? people[0];
   const canStart = Boolean(chosen) && name.trim() !== "" && validFrom !== "";
   const refresh = () => queryClient.invalidateQueries({ queryKey: queryKeys.timetablesRoot() });
-  const remove = useMutation({
-    mutationFn: (id: string) => currentCoreClient().deleteTimetable(id, token ?? ""),
+  const remove = useGuardedMutation({
+    mutationFn: (id: string) => goneCountsAsDone(currentCoreClient().deleteTimetable(id, token ?? "")),
+    itemKey: (id) => id,
     onSettled: refresh,
   });
-  const reactivate = useMutation({
+  const reactivate = useGuardedMutation({
     mutationFn: (id: string) => currentCoreClient().updateTimetable(id, { active: true }, token ?? ""),
+    itemKey: (id) => id,
     onSettled: refresh,
   });
 
@@ -79,9 +84,9 @@ export function TimetableListPage() {
         })
       }
       onReactivate={() => reactivate.mutate(plan.timetable.id)}
-      reactivating={reactivate.isPending}
+      reactivating={reactivate.isPendingFor(plan.timetable.id)}
       onDelete={() => setPendingDelete(plan)}
-      deleting={remove.isPending}
+      deleting={remove.isPendingFor(plan.timetable.id)}
     />
   );
   return (
@@ -184,12 +189,8 @@ function IconButton({ label, tooltip, testId, onClick, disabled, danger, childre
       title={tooltip}
       data-testid={testId}
       disabled={disabled}
-      onClick={(event: MouseEvent) => {
-        // The card is a link; its buttons must not follow it.
-        event.preventDefault();
-        event.stopPropagation();
-        onClick();
-      }}
+      // The card is a link; its buttons must not follow it.
+      {...cardAction(onClick)}
       className={cn("flex size-11 items-center justify-center rounded-xl bg-slate-100 hover:bg-slate-200 disabled:opacity-50", danger ? "text-red-600" : "text-slate-700")}
     >
       {children}

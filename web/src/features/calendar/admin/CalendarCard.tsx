@@ -1,7 +1,7 @@
 import { AlertTriangle, Eye, Pencil, RefreshCw } from "lucide-react";
-import type { KeyboardEvent, MouseEvent } from "react";
 import { useNavigate } from "react-router";
 import type { Calendar, User } from "../../../contract";
+import { cardAction } from "../../../ui/cardAction";
 import { cn } from "../../../ui/cn";
 import { FALLBACK_CALENDAR_COLOR, homeText, localDateTimeText, needsReconnect, syncErrorText, syncText, writabilityText } from "./calendarTexts";
 import { GoogleReconnectButton } from "./GoogleReconnectButton";
@@ -18,14 +18,6 @@ interface CalendarCardProps {
 
 const actionClass = "inline-flex min-h-11 items-center gap-2 rounded-xl bg-slate-100 px-3 text-sm font-semibold text-slate-800 hover:bg-slate-200 disabled:opacity-60";
 
-/** Actions inside the card never open it. */
-const own = (action: () => void) => ({
-  onClick: (click: MouseEvent) => {
-    click.stopPropagation();
-    action();
-  },
-  onKeyDown: (key: KeyboardEvent) => key.stopPropagation(),
-});
 
 export function CalendarCard({ calendar, users, syncing, reconnect, onSync, onDelete }: CalendarCardProps) {
   const navigate = useNavigate();
@@ -62,13 +54,13 @@ export function CalendarCard({ calendar, users, syncing, reconnect, onSync, onDe
         </p>
       )}
       <div className="flex flex-wrap items-start gap-2">
-        <button type="button" aria-label="Kalender anzeigen" title="Kalender anzeigen" data-testid={`calendar-view-${calendar.id}`} className={actionClass} {...own(() => void navigate(`/parent/calendars/${calendar.id}/view`))}>
+        <button type="button" aria-label="Kalender anzeigen" title="Kalender anzeigen" data-testid={`calendar-view-${calendar.id}`} className={actionClass} {...cardAction(() => void navigate(`/parent/calendars/${calendar.id}/view`))}>
           <Eye aria-hidden="true" className="size-4" />
         </button>
-        <button type="button" aria-label="Kalender bearbeiten" title="Kalender bearbeiten" className={actionClass} {...own(open)}>
+        <button type="button" aria-label="Kalender bearbeiten" title="Kalender bearbeiten" className={actionClass} {...cardAction(open)}>
           <Pencil aria-hidden="true" className="size-4" />
         </button>
-        <button type="button" data-testid={`calendar-sync-${calendar.id}`} disabled={syncing} className={actionClass} {...own(onSync)}>
+        <button type="button" data-testid={`calendar-sync-${calendar.id}`} disabled={syncing} className={actionClass} {...cardAction(onSync)}>
           <RefreshCw aria-hidden="true" className={cn("size-4", syncing && "animate-pulse")} />
           {syncing ? "Sync läuft..." : "Sync"}
         </button>
@@ -80,7 +72,7 @@ export function CalendarCard({ calendar, users, syncing, reconnect, onSync, onDe
             onStart={() => reconnect.start(accountId)}
           />
         )}
-        <button type="button" data-testid={`calendar-delete-${calendar.id}`} className={cn(actionClass, "text-red-700")} {...own(onDelete)}>
+        <button type="button" data-testid={`calendar-delete-${calendar.id}`} className={cn(actionClass, "text-red-700")} {...cardAction(onDelete)}>
           Entfernen
         </button>
       </div>

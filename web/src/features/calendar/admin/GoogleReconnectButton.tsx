@@ -1,4 +1,5 @@
 import { RefreshCw } from "lucide-react";
+import { cardAction } from "../../../ui/cardAction";
 import { cn } from "../../../ui/cn";
 import type { ReconnectFlow } from "./useReconnectFlows";
 
@@ -20,11 +21,7 @@ export function GoogleReconnectButton({
         type="button"
         data-testid={`calendar-reconnect-${accountId}`}
         disabled={waiting || flow.requesting}
-        onClick={(click) => {
-          click.stopPropagation();
-          onStart();
-        }}
-        onKeyDown={(key) => key.stopPropagation()}
+        {...cardAction(onStart)}
         className={cn(
           "inline-flex min-h-11 items-center gap-2 rounded-xl px-3 text-sm font-semibold disabled:opacity-60",
           highlighted ? "bg-red-600 text-white hover:bg-red-700" : "bg-slate-100 text-slate-800 hover:bg-slate-200",

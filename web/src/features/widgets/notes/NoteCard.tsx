@@ -2,6 +2,7 @@
 // line breaks.
 import { Archive, Trash2 } from "lucide-react";
 import type { NoteBoardItem } from "../../../contract";
+import { cardAction } from "../../../ui/cardAction";
 import { cn } from "../../../ui/cn";
 import { noteCard, tiltOf } from "./noteBoard";
 
@@ -45,10 +46,10 @@ export function NoteCard({ note, index, editable, moderator, onEdit, onArchive, 
       )}
       {moderator && (
         <div className="mt-2 flex justify-end gap-2">
-          <button type="button" title="Archivieren" aria-label="Archivieren" className={smallButton} onClick={() => onArchive(note)}>
+          <button type="button" title="Archivieren" aria-label="Archivieren" className={smallButton} {...cardAction(() => onArchive(note))}>
             <Archive aria-hidden="true" className="size-4" />
           </button>
-          <button type="button" title="Löschen" aria-label="Löschen" className={smallButton} onClick={() => onDelete(note)}>
+          <button type="button" title="Löschen" aria-label="Löschen" className={smallButton} {...cardAction(() => onDelete(note))}>
             <Trash2 aria-hidden="true" className="size-4" />
           </button>
         </div>
