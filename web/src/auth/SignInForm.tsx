@@ -1,6 +1,6 @@
-import { useMutation } from "@tanstack/react-query";
 import { useMemo, useState, type FormEvent, type ReactNode } from "react";
 import type { PinLoginInput, Profile } from "../contract";
+import { useGuardedMutation } from "../lib/useGuardedMutation";
 import { currentCoreClient } from "../runtime/runtimeValues";
 import { useSessionStore } from "../session/sessionStore";
 import { Button } from "../ui/Button";
@@ -43,7 +43,7 @@ export function SignInForm({ targetUserId, onAuthenticated, footer }: SignInForm
   const [pin, setPin] = useState("");
   const [pinError, setPinError] = useState<PinError>(null);
   const passkey = usePasskeyCeremony(onAuthenticated);
-  const login = useMutation({ mutationFn: (input: PinLoginInput) => currentCoreClient().loginAccount(input) });
+  const login = useGuardedMutation({ mutationFn: (input: PinLoginInput) => currentCoreClient().loginAccount(input) });
 
   // A parent always signs in with a PIN; a child only when one has been set.
   const isChild = selected !== undefined && selected.role !== "PARENT";

@@ -12,7 +12,7 @@ export const WHOLE_ACTION = "";
 
 /** The runs under way, outside React: claiming and releasing are synchronous. */
 export class InFlightRuns {
-  private readonly running = new Set<string>();
+  private readonly running = new Map<string, Promise<unknown>>();
   private readonly onChange: (running: ReadonlySet<string>) => void;
 
   constructor(onChange: (running: ReadonlySet<string>) => void = () => undefined) {
@@ -26,14 +26,16 @@ export class InFlightRuns {
    */
   run<T>(task: () => Promise<T> | T, key: string = WHOLE_ACTION): Promise<T> | null {
     if (this.running.has(key)) return null;
-    this.running.add(key);
-    this.changed();
+    // Claimed before the task starts, so a start from inside the task is refused too.
+    this.running.set(key, Promise.resolve());
     let promise: Promise<T>;
     try {
       promise = Promise.resolve(task());
     } catch (error) {
       promise = Promise.reject(error);
     }
+    this.running.set(key, promise);
+    this.changed();
     const release = () => {
       this.running.delete(key);
       this.changed();
@@ -42,18 +44,29 @@ export class InFlightRuns {
     return promise;
   }
 
+  /**
+   * Starts `task`, or hands back the promise of the run under way with the
+   * same key: for callers that wait for an action's outcome, a second tap
+   * shares the first one's.
+   */
+  runOrJoin<T>(task: () => Promise<T>, key: string = WHOLE_ACTION): Promise<T> {
+    return this.run(task, key) ?? (this.running.get(key) as Promise<T>);
+  }
+
   isRunning(key?: string): boolean {
     return key === undefined ? this.running.size > 0 : this.running.has(key);
   }
 
   private changed() {
-    this.onChange(new Set(this.running));
+    this.onChange(new Set(this.running.keys()));
   }
 }
 
 export interface InFlightGuard {
   /** Starts `task` unless the same key runs; null when refused (see `InFlightRuns.run`). */
   run<T>(task: () => Promise<T> | T, key?: string): Promise<T> | null;
+  /** Starts `task`, or joins the run of the same key under way (see `InFlightRuns.runOrJoin`). */
+  runOrJoin<T>(task: () => Promise<T>, key?: string): Promise<T>;
   /** Whether the run of this key, or without a key any run, is under way: what a button's `disabled` follows. */
   isRunning(key?: string): boolean;
   /** Any run under way. */
@@ -69,6 +82,7 @@ export function useInFlight(): InFlightGuard {
   return useMemo(
     () => ({
       run: (task, key) => runs.run(task, key),
+      runOrJoin: (task, key) => runs.runOrJoin(task, key),
       isRunning: (key) => (key === undefined ? running.size > 0 : running.has(key)),
       pending: running.size > 0,
     }),

@@ -130,4 +130,18 @@ describe("the runs under way", () => {
     expect(runs.isRunning()).toBe(false);
     expect(runs.run(() => "again")).not.toBeNull();
   });
+
+  it("hands a second start of the same key the first one's outcome, and starts other keys", async () => {
+    const runs = new InFlightRuns();
+    const { calls, send } = pendingRequests();
+    const first = runs.runOrJoin(() => send("a"), "note-delete:1");
+    const second = runs.runOrJoin(() => send("a"), "note-delete:1");
+    const other = runs.runOrJoin(() => send("b"), "note-delete:2");
+    expect(send.mock.calls.map(([id]) => id)).toEqual(["a", "b"]);
+    expect(second).toBe(first);
+    calls[0]!.resolve("done");
+    calls[1]!.resolve("done too");
+    await expect(Promise.all([first, second, other])).resolves.toEqual(["done", "done", "done too"]);
+    expect(runs.isRunning()).toBe(false);
+  });
 });

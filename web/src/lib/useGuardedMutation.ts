@@ -30,9 +30,11 @@ export type GuardedMutationOptions<TData, TError, TVariables, TOnMutateResult> =
   itemKey?: (variables: TVariables) => string;
 };
 
-export type GuardedMutationResult<TData, TError, TVariables, TOnMutateResult> = Omit<
-  UseMutationResult<TData, TError, TVariables, TOnMutateResult>,
-  "mutate" | "mutateAsync" | "isPending"
+/** Each state of the library's result (so `isError` still narrows `error`), with the guarded starts. */
+type WithoutStarts<TResult> = TResult extends unknown ? Omit<TResult, "mutate" | "mutateAsync" | "isPending"> : never;
+
+export type GuardedMutationResult<TData, TError, TVariables, TOnMutateResult> = WithoutStarts<
+  UseMutationResult<TData, TError, TVariables, TOnMutateResult>
 > & {
   /** Sends unless the same call runs; a refused call does nothing at all. */
   mutate: (variables: TVariables, callbacks?: GuardedMutateCallbacks<TData, TError, TVariables>) => void;

@@ -1,9 +1,11 @@
 // The profile access page's requests: faces, the enrolment it follows, and
 // the member's passkeys. Each change refreshes the keys the page shows.
-import { useMutation, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { goneCountsAsDone } from "../../api/alreadyGone";
 import { queryKeys } from "../../api/queryKeys";
 import type { FaceEnrollment } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
+import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 
@@ -60,19 +62,20 @@ function refreshFaces(queryClient: QueryClient, userId: string) {
 
 export function useFaceActions(userId: string) {
   const queryClient = useQueryClient();
-  const start = useMutation({ mutationFn: () => currentCoreClient().startFaceEnrollment(userId, token()) });
-  const confirm = useMutation({
+  const start = useGuardedMutation({ mutationFn: () => currentCoreClient().startFaceEnrollment(userId, token()) });
+  const confirm = useGuardedMutation({
     mutationFn: (enrollmentId: string) => currentCoreClient().confirmFaceEnrollment(enrollmentId, token()),
     onSuccess: () => refreshFaces(queryClient, userId),
   });
-  const cancel = useMutation({ mutationFn: (enrollmentId: string) => currentCoreClient().cancelFaceEnrollment(enrollmentId, token()) });
-  const remove = useMutation({
-    mutationFn: () => currentCoreClient().removeFaceIdentities(userId, token()),
+  const cancel = useGuardedMutation({ mutationFn: (enrollmentId: string) => currentCoreClient().cancelFaceEnrollment(enrollmentId, token()) });
+  const remove = useGuardedMutation({
+    mutationFn: () => goneCountsAsDone(currentCoreClient().removeFaceIdentities(userId, token())),
     onSuccess: () => refreshFaces(queryClient, userId),
   });
-  const threshold = useMutation({
+  const threshold = useGuardedMutation({
     mutationFn: ({ identityId, value }: { identityId: string; value: number }) =>
       currentCoreClient().updateFaceIdentityThreshold(identityId, value, token()),
+    itemKey: ({ identityId }) => identityId,
     onSuccess: () => refreshFaces(queryClient, userId),
   });
   return { start, confirm, cancel, remove, threshold };
@@ -84,13 +87,15 @@ export function usePasskeyActions(userId: string) {
     markLocalChange();
     void queryClient.invalidateQueries({ queryKey: queryKeys.passkeys(userId) });
   };
-  const rename = useMutation({
+  const rename = useGuardedMutation({
     mutationFn: ({ passkeyId, label }: { passkeyId: string; label: string }) =>
       currentCoreClient().renamePasskey(userId, passkeyId, label, token()),
+    itemKey: ({ passkeyId }) => passkeyId,
     onSuccess: refresh,
   });
-  const revoke = useMutation({
-    mutationFn: (passkeyId: string) => currentCoreClient().revokePasskey(userId, passkeyId, token()),
+  const revoke = useGuardedMutation({
+    mutationFn: (passkeyId: string) => goneCountsAsDone(currentCoreClient().revokePasskey(userId, passkeyId, token())),
+    itemKey: (passkeyId) => passkeyId,
     onSuccess: refresh,
   });
   return { rename, revoke, refresh };

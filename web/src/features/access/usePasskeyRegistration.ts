@@ -1,14 +1,14 @@
 // Registers a passkey for the signed-in parent: options from the core, the
 // browser's ceremony, the result back to the core.
 import { startRegistration, type PublicKeyCredentialCreationOptionsJSON } from "@simplewebauthn/browser";
-import { useMutation } from "@tanstack/react-query";
+import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 
 export type RegistrationWay = "smartphone" | "other";
 
 export function usePasskeyRegistration(userId: string) {
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: async ({ way, name }: { way: RegistrationWay; name: string }) => {
       const client = currentCoreClient();
       const token = useSessionStore.getState().sessionToken ?? "";

@@ -1,6 +1,7 @@
 import { Trash2 } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import type { CalendarEvent, RecurrenceEditScope } from "../../contract";
+import { useInFlight } from "../../lib/inFlight";
 import { Button } from "../../ui/Button";
 import { draftFromEvent, isRecurringEvent, newDraft, type EventDraft } from "./eventDraft";
 
@@ -71,7 +72,8 @@ export function EventForm({
   onCancel,
 }: EventFormProps) {
   const [draft, setDraft] = useState<EventDraft>(() => (event ? draftFromEvent(event) : newDraft(initialDate, calendars[0]?.id)));
-  const [busy, setBusy] = useState(false);
+  const requests = useInFlight();
+  const busy = requests.pending;
   const update = (patch: Partial<EventDraft>) => setDraft((current) => ({ ...current, ...patch }));
   const allowed = event ? canEdit : canCreate;
   const disabled = readOnly || !allowed;
@@ -81,17 +83,14 @@ export function EventForm({
   const saveEnabled = allowed && !readOnly && draft.title !== "" && draft.calendarId !== "" && !busy;
 
   // One request at a time: a second tap while one runs is ignored.
-  const run = async (action: () => Promise<unknown> | void) => {
-    if (busy) return;
-    setBusy(true);
-    try {
-      await action();
-    } catch {
-      // The dialog stays open with the draft as it was; the caller decides what to show.
-    } finally {
-      setBusy(false);
-    }
-  };
+  const run = (action: () => Promise<unknown> | void) =>
+    requests.run(async () => {
+      try {
+        await action();
+      } catch {
+        // The dialog stays open with the draft as it was; the caller decides what to show.
+      }
+    });
 
   return (
     <form

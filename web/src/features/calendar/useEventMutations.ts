@@ -1,5 +1,6 @@
 import { useMutation, useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { isSessionLost } from "../../api";
+import { goneCountsAsDone } from "../../api/alreadyGone";
 import { queryKeys } from "../../api/queryKeys";
 import type { CalendarEvent, RecurrenceEditScope } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
@@ -41,7 +42,7 @@ export function useEventMutations({ token, onSuccess, extraKeys = [], onSessionL
   });
   const remove = useMutation({
     mutationFn: ({ event, scope }: { event: CalendarEvent; scope: RecurrenceEditScope }) =>
-      currentCoreClient().deleteCalendarEvent(event.id, scope, token),
+      goneCountsAsDone(currentCoreClient().deleteCalendarEvent(event.id, scope, token)),
     onSuccess: done,
   });
   const signInAfterRefusal = <T>(request: Promise<T>): Promise<T> =>

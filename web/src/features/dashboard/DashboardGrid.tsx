@@ -6,10 +6,12 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import ReactGridLayout, { verticalCompactor, type Layout, type LayoutItem } from "react-grid-layout";
 import "react-grid-layout/css/styles.css";
 import { isSessionLost, TovenaApiError } from "../../api";
+import { goneCountsAsDone } from "../../api/alreadyGone";
 import { errorText } from "../../api/errorText";
 import { queryKeys } from "../../api/queryKeys";
 import { sessionSatisfies, useAuth } from "../../auth/authService";
 import type { DashboardScope, Widget, WidgetPosition, WidgetType } from "../../contract";
+import { useInFlight } from "../../lib/inFlight";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { usePermissions } from "../../session/permissionStore";
 import { isParentSession, useSessionStore } from "../../session/sessionStore";
@@ -91,8 +93,8 @@ export function DashboardGrid({
   const [measuredRows, setMeasuredRows] = useState<ReadonlyMap<string, number>>(new Map());
   /** What a refusal because the draft moved on (409) says, with the offer to load the current one. */
   const [conflict, setConflict] = useState<string | null>(null);
-  const [publishing, setPublishing] = useState(false);
-  const [discarding, setDiscarding] = useState(false);
+  // Starting the editor, adding, deleting and finishing each run once at a time.
+  const layoutRuns = useInFlight();
   const { ref: containerRef, width } = useMeasuredWidth();
 
   const leaveEditMode = useCallback(() => {
@@ -188,24 +190,25 @@ export function DashboardGrid({
   }, [auth, beginRound, onRequireParent, scope]);
 
   const client = currentCoreClient;
-  const addWidget = async (widgetType: WidgetType) => {
-    if (await layoutRequest((token) => client().addWidget(scope, { widgetType }, token))) setCatalogOpen(false);
-  };
+  const addWidget = (widgetType: WidgetType) =>
+    layoutRuns.run(async () => {
+      if (await layoutRequest((token) => client().addWidget(scope, { widgetType }, token))) setCatalogOpen(false);
+    }, "add");
   const saveSettings = (widgetId: string, title: string, settings: WidgetSettingsDraft) =>
     layoutRequest((token) => client().updateWidget(widgetId, { title, settings }, token));
-  const deleteWidget = (widgetId: string) => void layoutRequest((token) => client().deleteWidget(widgetId, token));
+  const deleteWidget = (widgetId: string) =>
+    void layoutRuns.run(() => layoutRequest((token) => goneCountsAsDone(client().deleteWidget(widgetId, token))), `delete:${widgetId}`);
   const moveWidgets = (moves: Array<{ widgetId: string; position: WidgetPosition }>) => {
     for (const move of moves) void layoutRequest((token) => client().moveWidget(move.widgetId, move.position, token));
   };
-  const finish = async (kind: "publish" | "discard") => {
-    const setBusy = kind === "publish" ? setPublishing : setDiscarding;
-    setBusy(true);
-    const done = await layoutRequest((token) =>
-      kind === "publish" ? client().publishDashboardLayout(scope, token) : client().discardDashboardDraft(scope, token),
-    );
-    setBusy(false);
-    if (done) leaveEditMode();
-  };
+  const finish = (kind: "publish" | "discard") =>
+    layoutRuns.run(async () => {
+      const done = await layoutRequest((token) =>
+        kind === "publish" ? client().publishDashboardLayout(scope, token) : client().discardDashboardDraft(scope, token),
+      );
+      if (done) leaveEditMode();
+    }, "finish");
+  const finishing = layoutRuns.isRunning("finish");
 
   const onLayoutStop = (after: Layout, _old: LayoutItem | null, item: LayoutItem | null) => {
     if (!editMode || !item) return;
@@ -232,7 +235,7 @@ export function DashboardGrid({
             </span>
           ) : (
             mayEdit && (
-              <Button variant="ghost" data-testid="dashboard-edit-button" onClick={() => void startEditing()} className="min-h-11">
+              <Button variant="ghost" data-testid="dashboard-edit-button" onClick={() => void layoutRuns.run(startEditing, "edit")} className="min-h-11">
                 <Settings aria-hidden="true" className="size-5" />
                 Dashboard bearbeiten
               </Button>
@@ -292,12 +295,12 @@ export function DashboardGrid({
               <Button
                 variant="secondary"
                 data-testid="dashboard-discard-button"
-                disabled={discarding}
+                disabled={finishing}
                 onClick={() => void finish("discard")}
               >
                 Verwerfen
               </Button>
-              <Button data-testid="dashboard-publish-button" disabled={publishing} onClick={() => void finish("publish")}>
+              <Button data-testid="dashboard-publish-button" disabled={finishing} onClick={() => void finish("publish")}>
                 Speichern
               </Button>
             </div>

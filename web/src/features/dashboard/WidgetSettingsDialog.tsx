@@ -4,6 +4,7 @@
 // after its save succeeded.
 import { Suspense, useState } from "react";
 import type { Widget } from "../../contract";
+import { useInFlight } from "../../lib/inFlight";
 import { Button } from "../../ui/Button";
 import { ErrorBoundary } from "../../ui/ErrorBoundary";
 import { Modal } from "../../ui/Modal";
@@ -35,7 +36,8 @@ export function WidgetSettingsDialog({ widget, settingsData, onSave, onClose }: 
   const [source, setSource] = useState(() => sourceKey(widget));
   const [title, setTitle] = useState(widget.title);
   const [draft, setDraft] = useState<WidgetSettingsDraft>(() => ({ ...(widget.settings as WidgetSettingsDraft) }));
-  const [saving, setSaving] = useState(false);
+  const saves = useInFlight();
+  const saving = saves.pending;
   const [failed, setFailed] = useState(false);
 
   const currentSource = sourceKey(widget);
@@ -49,15 +51,14 @@ export function WidgetSettingsDialog({ widget, settingsData, onSave, onClose }: 
   const error = validateWidgetDraft(widget.widgetType, title, draft, settingsData);
   const Form = definition?.SettingsComponent;
 
-  const save = async () => {
-    if (saving || error) return;
-    setSaving(true);
-    setFailed(false);
-    const saved = await onSave(title.trim(), normalizeWidgetDraft(widget.widgetType, draft, settingsData));
-    setSaving(false);
-    if (saved) onClose();
-    else setFailed(true);
-  };
+  const save = () =>
+    saves.run(async () => {
+      if (error) return;
+      setFailed(false);
+      const saved = await onSave(title.trim(), normalizeWidgetDraft(widget.widgetType, draft, settingsData));
+      if (saved) onClose();
+      else setFailed(true);
+    });
 
   return (
     <Modal labelledBy="widget-settings-title" testId="widget-settings-dialog" widthClassName="max-w-2xl" onDismiss={onClose}>

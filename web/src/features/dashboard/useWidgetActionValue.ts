@@ -2,12 +2,16 @@
 // person actions run with a session of the person they concern, parent
 // actions with any session (the core refuses what it may not do). Every
 // success marks a local change and refreshes tasks, routines and dashboards.
+// Each action runs once per item at a time, from the sign-in it may need to
+// its refresh: a second tap on the same item shares the first one's outcome.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { isSessionLost, TovenaApiError } from "../../api";
+import { goneCountsAsDone } from "../../api/alreadyGone";
 import { errorText } from "../../api/errorText";
 import { sessionSatisfies, useAuth } from "../../auth/authService";
 import type { DashboardScope, RoutineInstance } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
+import { InFlightRuns } from "../../lib/inFlight";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { usePermissions } from "../../session/permissionStore";
 import { isParentSession, useSessionStore } from "../../session/sessionStore";
@@ -58,6 +62,7 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
   const [taskClaimRefusal, setTaskClaimRefusal] = useState<string | null>(null);
   const [recentlyCompletedRoutines, setRecentlyCompleted] = useState<ReadonlyMap<string, RoutineInstance>>(new Map());
   const routineTimers = useRef(new Map<string, ReturnType<typeof setTimeout>>());
+  const [runs] = useState(() => new InFlightRuns());
 
   useEffect(() => {
     const timers = routineTimers.current;
@@ -186,10 +191,11 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
   const subjectLoaded = subject !== null && !permissions.isLoading;
   return useMemo<WidgetActionContextValue>(() => {
     const client = currentCoreClient;
-    const person = (flag: PendingFlag | null, request: () => Promise<unknown>, onConflict?: (error: TovenaApiError) => void) =>
-      withSession(() => perform(flag, "person", request, onConflict));
-    const parentAction = (flag: PendingFlag | null, request: () => Promise<unknown>) =>
-      withParentSession(() => perform(flag, "parent", request));
+    const once = (key: string, action: () => Promise<boolean>) => runs.runOrJoin(action, key);
+    const person = (key: string, flag: PendingFlag | null, request: () => Promise<unknown>, onConflict?: (error: TovenaApiError) => void) =>
+      once(key, () => withSession(() => perform(flag, "person", request, onConflict)));
+    const parentAction = (key: string, flag: PendingFlag | null, request: () => Promise<unknown>) =>
+      once(key, () => withParentSession(() => perform(flag, "parent", request)));
     return {
       canVerifyTasks: parent || (hasToken && permissions.hasPermission("task.verify")),
       canVerifyOwnCreatedTasks: permissions.hasPermission("task.verifyOwnCreated"),
@@ -211,10 +217,13 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
       sessionToken,
       sessionUserId,
       actorUserId,
-      onCompleteTask: (taskId) => person("taskCompletePending", () => client().completeTask(taskId, currentToken())),
-      onReopenTaskCompletion: (taskId) => person("taskReopenPending", () => client().reopenTaskCompletion(taskId, currentToken())),
+      onCompleteTask: (taskId) =>
+        person(`task-complete:${taskId}`, "taskCompletePending", () => client().completeTask(taskId, currentToken())),
+      onReopenTaskCompletion: (taskId) =>
+        person(`task-reopen:${taskId}`, "taskReopenPending", () => client().reopenTaskCompletion(taskId, currentToken())),
       onClaimTask: (taskId) =>
         person(
+          `task-claim:${taskId}`,
           "taskClaimPending",
           () => {
             setTaskClaimRefusal(null);
@@ -223,7 +232,7 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
           (error) => setTaskClaimRefusal(errorText(error)),
         ),
       onCreateSelfTask: (title) =>
-        person("createSelfTaskPending", () => {
+        person("task-create-self", "createSelfTaskPending", () => {
           const assignee =
             useSessionStore.getState().sessionUserId ?? actorUserId ?? (scope.type === "USER" ? scope.userId : "");
           return client().createTask(
@@ -231,26 +240,39 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
             currentToken(),
           );
         }),
-      onDeleteTask: (taskId) => parentAction("deleteTaskPending", () => client().deleteTask(taskId, currentToken() ?? "")),
-      onCompleteRoutineStep: (routineId, stepId) => routineStep(routineId, stepId, true),
-      onReopenRoutineStep: (routineId, stepId) => routineStep(routineId, stepId, false),
-      onCreateNote: (boardId, text, color) =>
-        perform("noteCreatePending", "person", () =>
-          client().createNoteBoardItem(boardId, { text, color: color as never }, sessionToken),
+      onDeleteTask: (taskId) =>
+        parentAction(`task-delete:${taskId}`, "deleteTaskPending", () =>
+          goneCountsAsDone(client().deleteTask(taskId, currentToken() ?? "")),
         ),
-      onUpdateNote: (itemId, text) => perform("noteUpdatePending", "person", () => client().updateNoteBoardItem(itemId, { text }, sessionToken)),
-      onArchiveNote: (itemId) => person(null, () => client().archiveNoteBoardItem(itemId, currentToken() ?? "")),
-      onDeleteNote: (itemId) => person(null, () => client().deleteNoteBoardItem(itemId, currentToken() ?? "")),
+      onCompleteRoutineStep: (routineId, stepId) => once(`routine-step:${routineId}:${stepId}`, () => routineStep(routineId, stepId, true)),
+      onReopenRoutineStep: (routineId, stepId) => once(`routine-step:${routineId}:${stepId}`, () => routineStep(routineId, stepId, false)),
+      onCreateNote: (boardId, text, color) =>
+        once(`note-create:${boardId}`, () =>
+          perform("noteCreatePending", "person", () =>
+            client().createNoteBoardItem(boardId, { text, color: color as never }, sessionToken),
+          ),
+        ),
+      onUpdateNote: (itemId, text) =>
+        once(`note-update:${itemId}`, () =>
+          perform("noteUpdatePending", "person", () => client().updateNoteBoardItem(itemId, { text }, sessionToken)),
+        ),
+      onArchiveNote: (itemId) =>
+        person(`note-archive:${itemId}`, null, () => client().archiveNoteBoardItem(itemId, currentToken() ?? "")),
+      onDeleteNote: (itemId) =>
+        person(`note-delete:${itemId}`, null, () => goneCountsAsDone(client().deleteNoteBoardItem(itemId, currentToken() ?? ""))),
       onRequestParentAuth: () => auth.requestParentAuth(),
       onRequireActionAuth: () => auth.requestAuth({ targetUserId: personTarget }),
-      onVerifyParentTask: (taskId, stars) => parentAction("taskVerifyPending", () => client().verifyTask(taskId, stars, currentToken())),
-      onVerifyOwnCreatedTask: (taskId) => person("taskVerifyPending", () => client().verifyTask(taskId, undefined, currentToken())),
+      onVerifyParentTask: (taskId, stars) =>
+        parentAction(`task-verify:${taskId}`, "taskVerifyPending", () => client().verifyTask(taskId, stars, currentToken())),
+      onVerifyOwnCreatedTask: (taskId) =>
+        person(`task-verify:${taskId}`, "taskVerifyPending", () => client().verifyTask(taskId, undefined, currentToken())),
       onVerifyParentRoutine: (routineId) =>
-        parentAction(null, () =>
+        parentAction(`routine-verify:${routineId}`, null, () =>
           client().verifyRoutine(routineId, useSessionStore.getState().sessionUserId ?? "", currentToken() ?? ""),
         ),
     };
   }, [
+    runs,
     auth,
     parent,
     hasToken,

@@ -1,9 +1,10 @@
 // The kiosk home's data hooks: health, set-up status, profiles, the family
 // dashboard, the signed-in person's dashboard, and the first-run set-up.
-import { useMutation, useQuery, useQueryClient, type QueryKey } from "@tanstack/react-query";
+import { useQuery, useQueryClient, type QueryKey } from "@tanstack/react-query";
 import { useState } from "react";
 import { queryKeys } from "../../api/queryKeys";
 import type { FamilySetupInput } from "../../contract";
+import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { familyDashboardQuery, healthQuery, homeProfilesQuery, setupQuery, takeStartupFetch } from "./homeRequests";
 
@@ -38,7 +39,7 @@ export function useSessionDashboardQuery(sessionToken: string | null, sessionUse
 
 export function useFamilySetup() {
   const client = useQueryClient();
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: (input: FamilySetupInput) => currentCoreClient().createFamilySetup(input),
     onSuccess: async () => {
       await client.invalidateQueries({ queryKey: queryKeys.setupRoot() });

@@ -1,8 +1,10 @@
 // The connections' reads and changes, all with the parent's token. Every
 // change refreshes the list and the dashboards, whose widgets name connections.
-import { useMutation, useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { goneCountsAsDone } from "../../api/alreadyGone";
 import { queryKeys } from "../../api/queryKeys";
 import { markLocalChange } from "../../events/localChange";
+import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 
@@ -26,17 +28,18 @@ export function refreshAfterConnectionChange(queryClient: QueryClient) {
 
 export function useDeleteIntegration() {
   const queryClient = useQueryClient();
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: (integrationId: string) => {
       markLocalChange();
-      return currentCoreClient().deleteIntegration(integrationId, sessionToken());
+      return goneCountsAsDone(currentCoreClient().deleteIntegration(integrationId, sessionToken()));
     },
+    itemKey: (integrationId) => integrationId,
     onSuccess: () => refreshAfterConnectionChange(queryClient),
   });
 }
 
 export function useResolvePcaKantineClientId() {
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: (schoolNumber: string) => currentCoreClient().resolvePcaKantineClientId(schoolNumber, sessionToken()),
   });
 }

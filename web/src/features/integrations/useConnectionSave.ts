@@ -11,6 +11,7 @@ import type * as z from "zod";
 import { queryKeys } from "../../api/queryKeys";
 import { IntegrationTestResult, type Integration, type IntegrationType } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
+import { useInFlight } from "../../lib/inFlight";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { CONNECTION_FIELDS } from "./connectionErrors";
 import { refreshAfterConnectionChange, sessionToken } from "./integrationQueries";
@@ -40,14 +41,14 @@ export function useConnectionSave(options: ConnectionSaveOptions) {
   const location = useLocation();
   const [result, setResult] = useState<IntegrationTestResult | null>(() => handedOverResult(location.state));
   const failure = useFailure(options.draft, { texts: options.errorTexts, fields: CONNECTION_FIELDS, fallback: "Speichern fehlgeschlagen." });
-  const [running, setRunning] = useState(false);
-  const runningRef = useRef(false);
+  const guard = useInFlight();
   const createdId = useRef<string | null>(null);
 
-  async function saveAndTest(config: Record<string, unknown>) {
-    if (runningRef.current) return;
-    runningRef.current = true;
-    setRunning(true);
+  function saveAndTest(config: Record<string, unknown>) {
+    return guard.run(() => run(config));
+  }
+
+  async function run(config: Record<string, unknown>) {
     try {
       const checked = options.schema.safeParse(config);
       // Nothing is sent that the contract refuses; the refused field is named in German.
@@ -81,11 +82,8 @@ export function useConnectionSave(options: ConnectionSaveOptions) {
     } catch (error) {
       setResult(null);
       failure.fail(error);
-    } finally {
-      runningRef.current = false;
-      setRunning(false);
     }
   }
 
-  return { result, error: failure.text, fail: failure.fail, clearError: failure.clear, running, saveAndTest };
+  return { result, error: failure.text, fail: failure.fail, clearError: failure.clear, running: guard.pending, saveAndTest };
 }

@@ -123,7 +123,7 @@ export function PeopleListPage() {
               user={user}
               mayEdit={mayManage}
               mayDelete={mayDelete}
-              deleteDisabled={deleteLocked(user, admins) || deletion.isPending}
+              deleteDisabled={deleteLocked(user, admins) || deletion.isPendingFor(user.id)}
               onDelete={() => deletion.mutate(user.id)}
             />
           ))}

@@ -1,10 +1,11 @@
 // The people administration's changes. Each marks the change as this
 // kiosk's own and refreshes the lists the Part names.
-import { useMutation, useQueryClient, type QueryClient } from "@tanstack/react-query";
-import { TovenaApiError } from "../../api";
+import { useQueryClient, type QueryClient } from "@tanstack/react-query";
+import { goneCountsAsDone } from "../../api/alreadyGone";
 import { queryKeys } from "../../api/queryKeys";
 import type { CreateUserInput, UpdateUserInput } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
+import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 
@@ -18,7 +19,7 @@ function refreshPeople(queryClient: QueryClient) {
 
 export function useCreatePerson() {
   const queryClient = useQueryClient();
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: (input: CreateUserInput) => currentCoreClient().createUser(input, token()),
     onSuccess: (user) => {
       refreshPeople(queryClient);
@@ -29,7 +30,7 @@ export function useCreatePerson() {
 
 export function useUpdatePerson(userId: string) {
   const queryClient = useQueryClient();
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: (input: UpdateUserInput) => currentCoreClient().updateUser(userId, input, token()),
     onSuccess: () => {
       refreshPeople(queryClient);
@@ -40,7 +41,7 @@ export function useUpdatePerson(userId: string) {
 
 export function useSetPersonPin(userId: string) {
   const queryClient = useQueryClient();
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: (pin: string | null) => currentCoreClient().updateUserPin(userId, { pin }, token()),
     onSuccess: () => refreshPeople(queryClient),
   });
@@ -48,16 +49,9 @@ export function useSetPersonPin(userId: string) {
 
 export function useDeletePerson() {
   const queryClient = useQueryClient();
-  return useMutation({
-    mutationFn: async (userId: string) => {
-      try {
-        await currentCoreClient().deleteUser(userId, token());
-      } catch (error) {
-        // Somebody already deleted them: that is what was asked.
-        if (error instanceof TovenaApiError && error.status === 404) return;
-        throw error;
-      }
-    },
+  return useGuardedMutation({
+    mutationFn: (userId: string) => goneCountsAsDone(currentCoreClient().deleteUser(userId, token())),
+    itemKey: (userId) => userId,
     onSuccess: () => refreshPeople(queryClient),
   });
 }

@@ -1,7 +1,8 @@
 // The profile page's data and its two changes: appearance and PIN.
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { queryKeys } from "../../api/queryKeys";
 import type { UserPresentationInput } from "../../contract";
+import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 
@@ -42,7 +43,7 @@ const token = () => useSessionStore.getState().sessionToken;
 
 export function useSavePresentation(userId: string) {
   const client = useQueryClient();
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: (input: UserPresentationInput) => currentCoreClient().updateUserPresentation(userId, input, token()),
     onSuccess: async () => {
       for (const key of [queryKeys.userDashboard(userId), queryKeys.familyDashboard(), queryKeys.users()]) {
@@ -55,7 +56,7 @@ export function useSavePresentation(userId: string) {
 /** A new PIN, or null to remove it. */
 export function useChangePin(userId: string) {
   const client = useQueryClient();
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: (pin: string | null) => currentCoreClient().updateUserPin(userId, { pin }, token()),
     onSuccess: async () => {
       for (const key of [queryKeys.userDashboard(userId), queryKeys.users()]) await client.invalidateQueries({ queryKey: key });

@@ -1,8 +1,10 @@
 // The routines administration's reads and changes, all with the parent's token.
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { goneCountsAsDone } from "../../api/alreadyGone";
 import { queryKeys } from "../../api/queryKeys";
 import type { RoutineTemplate, RoutineTemplateInput } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
+import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 
@@ -27,7 +29,7 @@ export function useRoutineTemplate(templateId: string | undefined) {
 
 export function useSaveRoutineTemplate(templateId: string | undefined) {
   const queryClient = useQueryClient();
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: (input: RoutineTemplateInput): Promise<RoutineTemplate> => {
       markLocalChange();
       const client = currentCoreClient();
@@ -45,11 +47,12 @@ export function useSaveRoutineTemplate(templateId: string | undefined) {
 
 export function useDeleteRoutineTemplate() {
   const queryClient = useQueryClient();
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: (templateId: string) => {
       markLocalChange();
-      return currentCoreClient().deleteRoutineTemplate(templateId, token());
+      return goneCountsAsDone(currentCoreClient().deleteRoutineTemplate(templateId, token()));
     },
+    itemKey: (templateId) => templateId,
     onSettled: async () => {
       await Promise.all([
         queryClient.invalidateQueries({ queryKey: queryKeys.routineTemplates() }),

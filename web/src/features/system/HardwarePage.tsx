@@ -1,8 +1,9 @@
 // Camera, vision service, display agent and presence, polled while shown.
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { Camera } from "lucide-react";
 import { queryKeys } from "../../api/queryKeys";
 import type { VisionSettingsPatch, VisionStatus } from "../../contract";
+import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { BackLink } from "./BackLink";
@@ -33,8 +34,9 @@ export function HardwarePage() {
     enabled: Boolean(token),
     refetchInterval: STATUS_POLL_MS,
   });
-  const change = useMutation({
+  const change = useGuardedMutation({
     mutationFn: (patch: VisionSettingsPatch) => currentCoreClient().updateVisionSettings(patch, token ?? ""),
+    itemKey: (patch) => Object.keys(patch).join(","),
     onSuccess: () => queryClient.invalidateQueries({ queryKey: queryKeys.visionStatus() }),
   });
   const s: VisionStatus | undefined = status.data;

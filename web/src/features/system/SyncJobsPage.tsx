@@ -1,9 +1,10 @@
 // The core's synchronisation jobs with filters, one expanded at a time.
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { ChevronDown, ChevronRight } from "lucide-react";
 import { useState } from "react";
 import { queryKeys } from "../../api/queryKeys";
 import type { SyncJob } from "../../contract";
+import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Card } from "../../ui/Card";
@@ -40,7 +41,7 @@ function useSyncJobs(filter: SyncFilter, token: string | null) {
 
 function useRetryFailed(token: string | null) {
   const queryClient = useQueryClient();
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: () => currentCoreClient().retryFailedSync(token ?? ""),
     onSuccess: async () => {
       await queryClient.invalidateQueries({ queryKey: queryKeys.systemDiagnostics() });

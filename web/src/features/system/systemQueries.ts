@@ -1,6 +1,7 @@
 // The system page's queries and actions against the core and the shell.
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { queryKeys } from "../../api/queryKeys";
+import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { shellBridge } from "../../runtime";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { readPrerequisiteStatus, readRuntimeDiagnostics } from "./shellReplies";
@@ -75,34 +76,34 @@ export function useSystemActions(token: string | null) {
   const t = token ?? "";
   const invalidate = (key: readonly unknown[]) => queryClient.invalidateQueries({ queryKey: key });
   return {
-    createBackup: useMutation({
+    createBackup: useGuardedMutation({
       mutationFn: () => client().createBackup(t),
       onSuccess: () => invalidate(queryKeys.backups()),
     }),
-    restore: useMutation({
+    restore: useGuardedMutation({
       mutationFn: (filePath: string) => client().restoreBackup(filePath, t),
       onSuccess: () => queryClient.invalidateQueries(),
     }),
-    retrySync: useMutation({
+    retrySync: useGuardedMutation({
       mutationFn: () => client().retryFailedSync(t),
       onSuccess: () => invalidate(queryKeys.systemDiagnostics()),
     }),
-    startUpdate: useMutation({
+    startUpdate: useGuardedMutation({
       mutationFn: () => client().startUpdateInstall(t),
       onSuccess: async () => {
         await invalidate(queryKeys.backups());
         await invalidate(queryKeys.updateInstallStatus());
       },
     }),
-    restartForUpdate: useMutation({
+    restartForUpdate: useGuardedMutation({
       mutationFn: () => client().restartForUpdate(t),
       onSuccess: async () => {
         await invalidate(queryKeys.updateState());
         await invalidate(queryKeys.updateInstallStatus());
       },
     }),
-    restart: useMutation({ mutationFn: () => client().restartSystem(t) }),
-    shutdown: useMutation({ mutationFn: (pin: string) => client().shutdownSystem(pin, t) }),
+    restart: useGuardedMutation({ mutationFn: () => client().restartSystem(t) }),
+    shutdown: useGuardedMutation({ mutationFn: (pin: string) => client().shutdownSystem(pin, t) }),
   };
 }
 

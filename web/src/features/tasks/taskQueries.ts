@@ -1,9 +1,11 @@
 // The tasks administration's reads and changes. Every change marks itself as
 // local, so the event stream's echo of it refreshes nothing twice.
-import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { goneCountsAsDone } from "../../api/alreadyGone";
 import { queryKeys } from "../../api/queryKeys";
 import type { Task, TaskInput } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
+import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 
@@ -21,7 +23,7 @@ export function useTask(taskId: string | undefined) {
 
 export function useSaveTask(taskId: string | undefined) {
   const queryClient = useQueryClient();
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: (input: TaskInput): Promise<Task> => {
       const token = useSessionStore.getState().sessionToken ?? "";
       markLocalChange();
@@ -39,11 +41,12 @@ export function useSaveTask(taskId: string | undefined) {
 
 export function useDeleteTask() {
   const queryClient = useQueryClient();
-  return useMutation({
+  return useGuardedMutation({
     mutationFn: (taskId: string) => {
       markLocalChange();
-      return currentCoreClient().deleteTask(taskId, useSessionStore.getState().sessionToken ?? "");
+      return goneCountsAsDone(currentCoreClient().deleteTask(taskId, useSessionStore.getState().sessionToken ?? ""));
     },
+    itemKey: (taskId) => taskId,
     onSettled: async () => {
       await Promise.all([
         queryClient.invalidateQueries({ queryKey: queryKeys.tasksRoot() }),

@@ -5,6 +5,7 @@ import { useEffect, useRef, useState } from "react";
 import { Link, useNavigate, useParams } from "react-router";
 import { queryKeys } from "../../api/queryKeys";
 import type { SchoolWeekday } from "../../contract";
+import { useInFlight } from "../../lib/inFlight";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
@@ -30,7 +31,8 @@ export function PersonTimetableEditPage() {
   const [draft, setDraft] = useState<Draft>({ rows: [], entries: [] });
   const [showSaturday, setShowSaturday] = useState(false);
   const [cell, setCell] = useState<OpenCellState | null>(null);
-  const [saving, setSaving] = useState(false);
+  const saves = useInFlight();
+  const saving = saves.pending;
   const failure = useFailure(draft, { fields: CELL_FIELDS });
   const baseline = useRef<SyncBaseline | null>(null);
   const loadedVersion = useRef<string | null>(null);
@@ -50,8 +52,7 @@ export function PersonTimetableEditPage() {
 
   const rowsProblem = rowsTimeProblem(draft.rows);
   const save = async () => {
-    if (saving || !editable || rowsProblem !== null) return;
-    setSaving(true);
+    if (!editable || rowsProblem !== null) return;
     failure.clear();
     try {
       if (!version || !baseline.current) throw new Error("Kein bearbeitbarer Stundenplan.");
@@ -67,8 +68,6 @@ export function PersonTimetableEditPage() {
       navigate(`/profile/${encodeURIComponent(personId)}/timetable`, { replace: true });
     } catch (error) {
       failure.fail(error);
-    } finally {
-      setSaving(false);
     }
   };
 
@@ -112,7 +111,7 @@ export function PersonTimetableEditPage() {
             {failure.text}
           </p>
         )}
-        <Button data-testid="person-timetable-save-button" disabled={!editable || saving || rowsProblem !== null} onClick={() => void save()}>
+        <Button data-testid="person-timetable-save-button" disabled={!editable || saving || rowsProblem !== null} onClick={() => void saves.run(save)}>
           Speichern
         </Button>
       </div>

@@ -6,6 +6,7 @@ import { useLocation, useNavigate, useParams, useSearchParams } from "react-rout
 import { queryKeys } from "../../api/queryKeys";
 import { useProfiles } from "../../auth/authQueries";
 import type { SchoolWeekday, TimetableDetail, TimetableVersion } from "../../contract";
+import { useInFlight } from "../../lib/inFlight";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { useFailure } from "../../ui/useFailure";
@@ -180,7 +181,8 @@ function TimetableEditor(props: EditorProps) {
   const [validTo, setValidTo] = useState(start.validTo);
   const [name, setName] = useState(start.name);
   const [confirmLeave, setConfirmLeave] = useState(false);
-  const [saving, setSaving] = useState(false);
+  const saves = useInFlight();
+  const saving = saves.pending;
   const saveFailure = useFailure(draft);
   const saveError = saveFailure.text;
   const [editBaseline] = useState<SyncBaseline | null>(() => (mode === "edit" ? newBaseline(start.draft.entries) : null));
@@ -203,8 +205,7 @@ function TimetableEditor(props: EditorProps) {
   const saturdayInDraft = draft.entries.some((entry) => entry.weekday === "SATURDAY");
 
   const save = async () => {
-    if (saving || !canSave) return;
-    setSaving(true);
+    if (!canSave) return;
     saveFailure.clear();
     try {
       const planId = await saveTimetable(
@@ -237,8 +238,6 @@ function TimetableEditor(props: EditorProps) {
       if (planId === timetableId && mode === "edit") onReloaded();
     } catch (error) {
       saveFailure.fail(saveErrorText(error));
-    } finally {
-      setSaving(false);
     }
   };
 
@@ -377,7 +376,7 @@ function TimetableEditor(props: EditorProps) {
             CSV Export
           </Button>
         )}
-        <Button data-testid="timetable-save-button" disabled={!canSave} onClick={() => void save()}>
+        <Button data-testid="timetable-save-button" disabled={!canSave} onClick={() => void saves.run(save)}>
           Speichern
         </Button>
       </footer>

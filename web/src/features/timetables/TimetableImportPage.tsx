@@ -1,10 +1,10 @@
 // CSV import: the text from a file or typed, checked by the core, and handed
 // to the editor as an import draft.
-import { useMutation } from "@tanstack/react-query";
 import { Check, Upload } from "lucide-react";
 import { useMemo, useState } from "react";
 import { Link, useLocation, useNavigate } from "react-router";
 import type { TimetableCsvPreview } from "../../contract";
+import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
@@ -26,7 +26,7 @@ export function TimetableImportPage() {
   const setup = useMemo(() => readRecord(location.state, IMPORT_SETUP_KEY, isImportSetup), [location.state]);
   const [csv, setCsv] = useState("");
   const [preview, setPreview] = useState<TimetableCsvPreview | null>(null);
-  const validate = useMutation({
+  const validate = useGuardedMutation({
     mutationFn: (text: string) => currentCoreClient().previewTimetableCsv(text, token ?? ""),
     onSuccess: setPreview,
   });

@@ -3,7 +3,7 @@
 // the rest instead of repeating it: created entries are remembered by their
 // client id, deletions leave the baseline, and an entry already gone counts
 // as deleted. Entries whose stored form equals the draft's are not sent.
-import { TovenaApiError } from "../../api/errors";
+import { goneCountsAsDone } from "../../api/alreadyGone";
 import type { TimetableEntryInput } from "../../contract";
 import { wireForm, type DraftEntry } from "./timetableDraft";
 
@@ -26,8 +26,6 @@ const formText = (input: TimetableEntryInput) => JSON.stringify(input);
 export function newBaseline(stored: readonly DraftEntry[]): SyncBaseline {
   return { stored: new Map(stored.flatMap((entry) => (entry.id ? [[entry.id, formText(wireForm(entry))] as const] : []))), created: new Map() };
 }
-
-const isGone = (error: unknown) => error instanceof TovenaApiError && error.status === 404;
 
 async function settleAll(tasks: Array<Promise<unknown>>): Promise<void> {
   const results = await Promise.allSettled(tasks);
@@ -55,11 +53,7 @@ export async function synchroniseVersion(
     [...baseline.stored.keys()]
       .filter((id) => !kept.has(id))
       .map(async (id) => {
-        try {
-          await requests.remove(id);
-        } catch (error) {
-          if (!isGone(error)) throw error;
-        }
+        await goneCountsAsDone(requests.remove(id));
         baseline.stored.delete(id);
       }),
   );

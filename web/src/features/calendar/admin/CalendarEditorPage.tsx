@@ -2,6 +2,7 @@ import { ArrowLeft } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useNavigate, useParams } from "react-router";
 import type { GoogleImportInput } from "../../../contract";
+import { useInFlight } from "../../../lib/inFlight";
 import { usePermissions } from "../../../session/permissionStore";
 import { useSessionStore } from "../../../session/sessionStore";
 import { Button } from "../../../ui/Button";
@@ -65,7 +66,9 @@ function CalendarEditor({ calendarId }: { calendarId: string | undefined }) {
   const update = useUpdateCalendar();
   const importing = useImportGoogleCalendar();
   const refresh = useCalendarRefresh();
-  const pending = create.isPending || update.isPending || importing.isPending;
+  // One save at a time, from the first request to the page it leads to.
+  const saving = useInFlight();
+  const pending = saving.pending;
   const leave = () => void (changing ? navigate(-1) : navigate("/parent/calendars"));
 
   const showFields = type === "LOCAL" || changing || Boolean(google.accountId);
@@ -186,7 +189,7 @@ function CalendarEditor({ calendarId }: { calendarId: string | undefined }) {
               <Button variant="secondary" onClick={leave}>
                 Abbrechen
               </Button>
-              <Button data-testid="calendar-save-button" disabled={!saveEnabled} onClick={() => void save()}>
+              <Button data-testid="calendar-save-button" disabled={!saveEnabled} onClick={() => void saving.run(save)}>
                 Kalender speichern
               </Button>
             </div>

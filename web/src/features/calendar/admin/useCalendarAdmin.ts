@@ -1,5 +1,6 @@
 // Queries and mutations of the calendar administration.
 import { useMutation, useQuery, useQueryClient } from "@tanstack/react-query";
+import { goneCountsAsDone } from "../../../api/alreadyGone";
 import { queryKeys } from "../../../api/queryKeys";
 import type { CalendarInput, CalendarPatch, GoogleImportInput } from "../../../contract";
 import { markLocalChange } from "../../../events/localChange";
@@ -55,8 +56,9 @@ export function useSyncCalendar() {
 export function useDeleteCalendar(onDone: () => void) {
   const token = useParentToken();
   const refresh = useCalendarRefresh();
-  return useMutation({
-    mutationFn: (calendarId: string) => currentCoreClient().deleteCalendar(calendarId, token),
+  return useGuardedMutation({
+    mutationFn: (calendarId: string) => goneCountsAsDone(currentCoreClient().deleteCalendar(calendarId, token)),
+    itemKey: (calendarId) => calendarId,
     onSuccess: async () => {
       onDone();
       await refresh();

@@ -4,6 +4,7 @@ import { useQuery } from "@tanstack/react-query";
 import { useEffect, useRef, useState } from "react";
 import { queryKeys } from "../../../api/queryKeys";
 import type { GoogleCalendarEntry } from "../../../contract";
+import { useInFlight } from "../../../lib/inFlight";
 import { currentCoreClient, currentHttpBase } from "../../../runtime/runtimeValues";
 import { googleRedirectUri } from "./googleRedirect";
 import { useParentToken } from "./useCalendarAdmin";
@@ -45,6 +46,7 @@ export function useGoogleConnect(onChosen: (entry: GoogleCalendarEntry) => void)
   const [chosenId, setChosenId] = useState<string | null>(null);
   const [failed, setFailed] = useState(false);
   const mounted = useRef(true);
+  const runs = useInFlight();
   const chosenRef = useRef(onChosen);
   useEffect(() => {
     chosenRef.current = onChosen;
@@ -111,36 +113,40 @@ export function useGoogleConnect(onChosen: (entry: GoogleCalendarEntry) => void)
     failed: failed || outcomeFailed,
     outcomeError: outcomeFailed ? outcomeError : null,
     requestUrl() {
-      setUrlPending(true);
-      setFailed(false);
-      currentCoreClient()
-        .googleCalendarAuthUrl(redirectUri, undefined, token)
-        .then(
-          (reply) => {
-            if (!mounted.current) return;
-            setAuthUrl(reply.authUrl);
-            setState(reply.state);
-            setRedirectUri(reply.redirectUri);
-          },
-          () => mounted.current && setFailed(true),
-        )
-        .finally(() => mounted.current && setUrlPending(false));
+      void runs.run(() => {
+        setUrlPending(true);
+        setFailed(false);
+        return currentCoreClient()
+          .googleCalendarAuthUrl(redirectUri, undefined, token)
+          .then(
+            (reply) => {
+              if (!mounted.current) return;
+              setAuthUrl(reply.authUrl);
+              setState(reply.state);
+              setRedirectUri(reply.redirectUri);
+            },
+            () => mounted.current && setFailed(true),
+          )
+          .finally(() => mounted.current && setUrlPending(false));
+      }, "url");
     },
     connectByCode() {
-      setConnectPending(true);
-      setFailed(false);
-      currentCoreClient()
-        .connectGoogleCalendar({ code, redirectUri, ...(state ? { state } : {}) }, token)
-        .then(
-          async (connection) => {
-            const entries = await currentCoreClient()
-              .listGoogleCalendars(connection.accountId, token)
-              .catch(() => [] as GoogleCalendarEntry[]);
-            connectAccount(connection.accountId, entries);
-          },
-          () => mounted.current && setFailed(true),
-        )
-        .finally(() => mounted.current && setConnectPending(false));
+      void runs.run(() => {
+        setConnectPending(true);
+        setFailed(false);
+        return currentCoreClient()
+          .connectGoogleCalendar({ code, redirectUri, ...(state ? { state } : {}) }, token)
+          .then(
+            async (connection) => {
+              const entries = await currentCoreClient()
+                .listGoogleCalendars(connection.accountId, token)
+                .catch(() => [] as GoogleCalendarEntry[]);
+              connectAccount(connection.accountId, entries);
+            },
+            () => mounted.current && setFailed(true),
+          )
+          .finally(() => mounted.current && setConnectPending(false));
+      }, "connect");
     },
     markImportFailed() {
       setFailed(true);

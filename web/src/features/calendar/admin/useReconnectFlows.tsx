@@ -3,6 +3,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { useCallback, useEffect, useState } from "react";
 import { queryKeys } from "../../../api/queryKeys";
+import { useInFlight } from "../../../lib/inFlight";
 import { currentCoreClient } from "../../../runtime/runtimeValues";
 import { googleRedirectUri, openExternalUrl } from "./googleRedirect";
 import { currentHttpBase } from "../../../runtime/runtimeValues";
@@ -39,18 +40,21 @@ export function useReconnectFlows(): ReconnectFlows {
   const put = (accountId: string, patch: Partial<ReconnectFlow>) =>
     setFlows((current) => ({ ...current, [accountId]: { ...(current[accountId] ?? IDLE), ...patch } }));
 
-  const start = (accountId: string) => {
-    put(accountId, { requesting: true, message: null });
-    currentCoreClient()
-      .googleCalendarAuthUrl(googleRedirectUri(currentHttpBase(), pageOrigin()), accountId, token)
-      .then(
-        ({ authUrl, state }) => {
-          put(accountId, { state, done: false, requesting: false });
-          openExternalUrl(authUrl);
-        },
-        () => put(accountId, { requesting: false, message: "Google-URL konnte nicht erzeugt werden." }),
-      );
-  };
+  // One sign-in window per account and tap.
+  const runs = useInFlight();
+  const start = (accountId: string) =>
+    void runs.run(() => {
+      put(accountId, { requesting: true, message: null });
+      return currentCoreClient()
+        .googleCalendarAuthUrl(googleRedirectUri(currentHttpBase(), pageOrigin()), accountId, token)
+        .then(
+          ({ authUrl, state }) => {
+            put(accountId, { state, done: false, requesting: false });
+            openExternalUrl(authUrl);
+          },
+          () => put(accountId, { requesting: false, message: "Google-URL konnte nicht erzeugt werden." }),
+        );
+    }, accountId);
 
   const finish = useCallback(
     (accountId: string, state: string, status: string, error: string | undefined) => {
