@@ -3,6 +3,7 @@
 // connection) leaves the dialog open with the text, to be saved again.
 import { X } from "lucide-react";
 import { useState } from "react";
+import { useInFlight } from "../../../lib/inFlight";
 import { Button } from "../../../ui/Button";
 import { Modal } from "../../../ui/Modal";
 import { useFailure } from "../../../ui/useFailure";
@@ -24,25 +25,22 @@ export interface NoteEditorDialogProps {
 
 export function NoteEditorDialog({ heading, initialText, placeholder, pending, onSave, onClose }: NoteEditorDialogProps) {
   const [text, setText] = useState(initialText);
-  const [saving, setSaving] = useState(false);
+  const saves = useInFlight();
+  const saving = saves.pending;
   // Gone once the text changes or someone signs in (a refused save often asks for a sign-in first).
   const failure = useFailure(text);
   const trimmed = text.trim();
   const canSave = trimmed !== "" && !pending && !saving;
 
-  const save = async () => {
-    if (!canSave) return;
-    const saved = onSave(trimmed);
-    if (!saved) return;
-    setSaving(true);
-    failure.clear();
-    if (await saved.catch(() => false)) {
-      onClose();
-      return;
-    }
-    failure.fail("Die Notiz konnte nicht gespeichert werden.");
-    setSaving(false);
-  };
+  const save = () =>
+    saves.run(async () => {
+      if (trimmed === "" || pending) return;
+      const saved = onSave(trimmed);
+      if (!saved) return;
+      failure.clear();
+      if (await saved.catch(() => false)) onClose();
+      else failure.fail("Die Notiz konnte nicht gespeichert werden.");
+    });
 
   return (
     <Modal labelledBy="note-editor-title" onDismiss={onClose} testId="note-editor-dialog">
