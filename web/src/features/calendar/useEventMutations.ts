@@ -21,7 +21,11 @@ export interface EventMutationOptions {
   onSessionLost?: () => unknown;
 }
 
-/** Create, change and delete of events, as the calendar page, the widgets and the parent area share them. */
+/**
+ * Create, change and delete of events, as the calendar page, the widgets and
+ * the parent area share them. The event form starts each through its in-flight
+ * guard, so a double tap on "Speichern" or "Löschen" sends once.
+ */
 export function useEventMutations({ token, onSuccess, extraKeys = [], onSessionLost }: EventMutationOptions) {
   const queryClient = useQueryClient();
   const done = async () => {

@@ -66,6 +66,8 @@ export function useDeleteCalendar(onDone: () => void) {
   });
 }
 
+// Create, change and import run inside the calendar editor's one guarded save,
+// which covers the whole sequence up to the page it leads to.
 export function useCreateCalendar() {
   const token = useParentToken();
   return useMutation({ mutationFn: (input: CalendarInput) => currentCoreClient().createCalendar(input, token) });
