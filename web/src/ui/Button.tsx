@@ -6,7 +6,8 @@ export type ButtonVariant = "primary" | "secondary" | "ghost";
 const VARIANTS: Record<ButtonVariant, string> = {
   primary: "bg-slate-900 text-white hover:bg-slate-800",
   secondary: "bg-slate-200 text-slate-900 hover:bg-slate-300",
-  ghost: "bg-transparent text-slate-600 hover:bg-slate-100",
+  // In the colour of the text around it, so that it reads on light and dark pages alike.
+  ghost: "bg-transparent text-inherit hover:bg-current/10",
 };
 
 export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {

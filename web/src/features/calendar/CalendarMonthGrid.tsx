@@ -33,7 +33,7 @@ export function CalendarMonthGrid<E extends ViewEvent>({
             className={cn(
               "flex min-w-0 flex-col gap-1 p-1.5",
               compactEmptyRows && empty ? "min-h-20" : "min-h-32",
-              day.getMonth() === date.getMonth() ? "bg-white" : "bg-slate-50 text-slate-400",
+              day.getMonth() === date.getMonth() ? "bg-white" : "bg-slate-50 text-slate-500",
             )}
           >
             <button

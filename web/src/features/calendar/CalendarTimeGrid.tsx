@@ -107,7 +107,7 @@ export function CalendarTimeGrid<E extends ViewEvent>({
           style={{ gridRow: 1, gridColumn: index + 2 }}
           onClick={() => onDateChange(day)}
         >
-          <span className="text-xs font-semibold uppercase text-slate-500">
+          <span className="text-xs font-semibold uppercase text-slate-600">
             {day.toLocaleDateString("de-DE", { weekday: "short" })}
           </span>
           <span className="text-lg font-bold">{day.getDate()}</span>

@@ -225,7 +225,7 @@ export function DashboardGrid({
           <WidgetAnchorNav widgets={anchorWidgets} showHome={showHomeInAnchorNav} />
         )}
         <div className="flex items-center justify-between gap-4">
-          <h2 className="text-xl font-semibold text-slate-800">Widgets</h2>
+          <h2 className="text-xl font-semibold">Widgets</h2>
           {editMode ? (
             <span
               data-testid="dashboard-edit-mode-indicator"
@@ -273,7 +273,7 @@ export function DashboardGrid({
           )}
         </div>
         {editMode && (
-          <div className="sticky bottom-4 z-30 flex flex-wrap items-center justify-between gap-3 rounded-3xl border border-slate-200 bg-white/95 p-4 shadow-lg backdrop-blur">
+          <div className="sticky bottom-4 z-30 flex flex-wrap items-center justify-between gap-3 rounded-3xl border border-slate-200 bg-white/95 p-4 text-slate-900 shadow-lg backdrop-blur">
             <div>
               <p className="font-semibold">Dashboard bearbeiten</p>
               <p data-testid="dashboard-widget-count-label" className="text-sm text-slate-600">

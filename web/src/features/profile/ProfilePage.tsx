@@ -4,6 +4,7 @@
 import { ArrowLeft, CalendarRange, Palette } from "lucide-react";
 import { useCallback, useState } from "react";
 import { useNavigate, useParams } from "react-router";
+import { readableTextOn } from "../../lib/contrast";
 import { usePermissions } from "../../session/permissionStore";
 import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
@@ -71,7 +72,7 @@ export function ProfilePage() {
               data-testid="profile-presentation-button"
               aria-label="Profil bearbeiten"
               onClick={() => setEditorOpen((open) => !open)}
-              style={{ backgroundColor: accent }}
+              style={{ backgroundColor: accent, color: readableTextOn(accent) }}
             >
               <Palette aria-hidden="true" className="size-5" />
               Profil
@@ -117,7 +118,7 @@ export function ProfilePage() {
                 <Button
                   data-testid="profile-timetable-button"
                   onClick={() => navigate(`/profile/${encodeURIComponent(id)}/timetable`)}
-                  style={{ backgroundColor: accent }}
+                  style={{ backgroundColor: accent, color: readableTextOn(accent) }}
                 >
                   <CalendarRange aria-hidden="true" className="size-5" />
                   Stundenplan
@@ -135,14 +136,12 @@ export function ProfilePage() {
             )}
 
             {id && dashboard.data && (
-              <div className={dark ? "[&_h2]:text-slate-50" : undefined}>
-                <DashboardGrid
-                  scope={{ type: "USER", userId: id }}
-                  widgets={dashboard.data.widgets ?? []}
-                  sessionToken={sessionToken}
-                  actorUserId={id}
-                />
-              </div>
+              <DashboardGrid
+                scope={{ type: "USER", userId: id }}
+                widgets={dashboard.data.widgets ?? []}
+                sessionToken={sessionToken}
+                actorUserId={id}
+              />
             )}
 
             {dashboard.data && <TomorrowCard tomorrow={dashboard.data.tomorrow} />}

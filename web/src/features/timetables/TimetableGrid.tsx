@@ -130,10 +130,10 @@ function LessonCell({
         {entry.subject}
       </span>
       {entry.room && <span className="block text-xs text-slate-600">{entry.room}</span>}
-      {entry.teacher && <span className="block text-xs text-slate-500">{entry.teacher}</span>}
+      {entry.teacher && <span className="block text-xs text-slate-600">{entry.teacher}</span>}
     </>
   ) : editable ? (
-    <span className="text-sm text-slate-400">Eintragen</span>
+    <span className="text-sm text-slate-500">Eintragen</span>
   ) : null;
   const tint = highlighted && "bg-sky-50 ring-2 ring-inset ring-sky-400";
   if (editable && onCellClick) {

@@ -82,7 +82,7 @@ function AccountSection({ account, several, generatedAt, showReservations, showB
         </div>
       )}
       {account.connectionOk ? (
-        <p className="text-xs text-slate-400">{`Aktualisiert ${stampText(account.lastFetchedAt ?? generatedAt)}`}</p>
+        <p className="text-xs text-slate-500">{`Aktualisiert ${stampText(account.lastFetchedAt ?? generatedAt)}`}</p>
       ) : (
         <p className="text-xs font-semibold text-red-600">Abruf fehlgeschlagen</p>
       )}

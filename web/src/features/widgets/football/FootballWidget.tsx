@@ -166,7 +166,7 @@ function FootballBoard({ settings, seed }: { settings: FootballWidgetSettings; s
       ) : null}
       <div className="flex flex-col gap-3">{list}</div>
       {meta ? (
-        <div className="flex flex-wrap gap-x-2 text-xs text-slate-400">
+        <div className="flex flex-wrap gap-x-2 text-xs text-slate-500">
           {settings.showQuota ? <span data-testid="football-quota">{quotaLine(meta)}</span> : null}
           {meta.stale ? <span className="text-amber-600">Daten möglicherweise veraltet</span> : null}
         </div>

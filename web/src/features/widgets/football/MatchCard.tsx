@@ -33,7 +33,7 @@ export function MatchCard({ match, showLogos }: { match: FootballMatch; showLogo
       </div>
       <div className="my-1 flex items-center gap-2">
         <Team team={match.homeTeam} showLogo={showLogos} />
-        <span className={cn("shrink-0 px-2 text-base font-semibold", hasScore ? "text-slate-900" : "text-slate-300")}>
+        <span className={cn("shrink-0 px-2 text-base font-semibold", hasScore ? "text-slate-900" : "text-slate-500")}>
           {hasScore ? `${match.score.home ?? "–"} : ${match.score.away ?? "–"}` : "–"}
         </span>
         <Team team={match.awayTeam} showLogo={showLogos} away />

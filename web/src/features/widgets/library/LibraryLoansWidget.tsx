@@ -29,7 +29,7 @@ function AccountCard({ account, generatedAt, today }: { account: LibraryAccount;
         <p className="text-sm text-slate-500">Keine offenen Ausleihen</p>
       )}
       {account.connectionOk ? (
-        <p className="text-xs text-slate-400">{`Aktualisiert ${stampText(updatedAt(account.lastFetchedAt, generatedAt))}`}</p>
+        <p className="text-xs text-slate-500">{`Aktualisiert ${stampText(updatedAt(account.lastFetchedAt, generatedAt))}`}</p>
       ) : (
         <p className="text-xs font-semibold text-red-600">Abruf fehlgeschlagen</p>
       )}
@@ -71,10 +71,10 @@ function LoanList({ data }: { data: LibraryLoansData }) {
                 )}
               </div>
               <p className="mt-1 font-semibold">{loan.title}</p>
-              {loan.mediaType && <p className="text-xs text-slate-500">{loan.mediaType}</p>}
+              {loan.mediaType && <p className="text-xs text-slate-600">{loan.mediaType}</p>}
             </div>
             <div className="shrink-0 text-right">
-              <p className="text-xs text-slate-500">Rückgabe</p>
+              <p className="text-xs text-slate-600">Rückgabe</p>
               <p className="font-semibold">{shortDay(loan.dueDate)}</p>
             </div>
           </li>

@@ -40,7 +40,7 @@ export function NoteCard({ note, index, editable, moderator, onEdit, onArchive, 
         {note.text}
       </p>
       {note.createdByDisplayName && (
-        <span data-testid={`note-author-${note.id}`} className="mt-2 self-end text-xs text-slate-500">
+        <span data-testid={`note-author-${note.id}`} className="mt-2 self-end text-xs text-slate-600">
           {note.createdByDisplayName}
         </span>
       )}

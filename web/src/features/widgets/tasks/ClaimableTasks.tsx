@@ -37,7 +37,7 @@ export function ClaimableTasks({ tasks, profiles, claimPending, onClaim }: Claim
               data-testid={`claimable-task-claim-${task.id}`}
               disabled={claimPending}
               onClick={() => onClaim(task)}
-              className="widget-action min-h-11 rounded-xl bg-sky-600 px-4 text-sm font-semibold text-white disabled:opacity-50"
+              className="widget-action min-h-11 rounded-xl bg-sky-700 px-4 text-sm font-semibold text-white disabled:opacity-50"
             >
               Schnappen
             </button>

@@ -64,7 +64,7 @@ export function TaskRow({ task, state, verifyTestId, verifyPending, deletePendin
             Bestätigt
           </p>
         )}
-        {task.status === "OPEN" && task.assigneeId !== null && <p className="text-sm text-slate-400">Erledigt markieren</p>}
+        {task.status === "OPEN" && task.assigneeId !== null && <p className="text-sm text-slate-500">Erledigt markieren</p>}
         {(state.mayVerify || state.mayDelete) && (
           <div className="mt-2 flex flex-wrap gap-2">
             {state.mayVerify && (
@@ -73,7 +73,7 @@ export function TaskRow({ task, state, verifyTestId, verifyPending, deletePendin
                 data-testid={verifyTestId}
                 disabled={verifyPending}
                 onClick={() => onVerify(task)}
-                className="widget-action min-h-11 rounded-xl bg-emerald-600 px-4 text-sm font-semibold text-white disabled:opacity-50"
+                className="widget-action min-h-11 rounded-xl bg-emerald-700 px-4 text-sm font-semibold text-white disabled:opacity-50"
               >
                 Bestätigen
               </button>

@@ -112,7 +112,7 @@ export function ParentVerificationsWidget({ widget }: WidgetBodyProps) {
                         data-testid={`verification-accept-task-${task.id}`}
                         disabled={accepted}
                         onClick={() => setVerifying(task)}
-                        className={cn(actionButton, "bg-emerald-600 text-white")}
+                        className={cn(actionButton, "bg-emerald-700 text-white")}
                       >
                         Akzeptieren
                       </button>
@@ -157,7 +157,7 @@ export function ParentVerificationsWidget({ widget }: WidgetBodyProps) {
                       data-testid={`verification-accept-routine-${routine.id}`}
                       disabled={accepted}
                       onClick={() => marks.accept(routineMark(routine.id), () => actions.onVerifyParentRoutine(routine.id))}
-                      className={cn(actionButton, "bg-emerald-600 text-white")}
+                      className={cn(actionButton, "bg-emerald-700 text-white")}
                     >
                       Akzeptieren
                     </button>

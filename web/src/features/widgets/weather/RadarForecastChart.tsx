@@ -8,7 +8,7 @@ export function RadarForecastChart({ entries, attributed }: { entries: readonly 
     <div className="rounded-xl bg-slate-50 px-3 py-2" data-testid="rain-radar-forecast">
       <div className="flex justify-between text-xs">
         <span className="font-semibold text-slate-700">ICON-D2 Prognose</span>
-        {attributed ? <span className="text-slate-400">Open-Meteo</span> : null}
+        {attributed ? <span className="text-slate-500">Open-Meteo</span> : null}
       </div>
       <div className="mt-1 flex items-end gap-1">
         {bars.map((bar, index) => (

@@ -189,7 +189,7 @@ function RainRadar({ widgetId, settings, data }: RainRadarProps) {
                       // Marks at the ends stay inside the slider's width.
                       "absolute whitespace-nowrap",
                       position === 0 ? "" : position === 1 ? "-translate-x-full" : "-translate-x-1/2",
-                      current ? "text-xs font-semibold text-slate-900" : "text-[10px] text-slate-400",
+                      current ? "text-xs font-semibold text-slate-900" : "text-[10px] text-slate-500",
                     )}
                     style={{ left: `${position * 100}%` }}
                   >
@@ -209,7 +209,7 @@ function RainRadar({ widgetId, settings, data }: RainRadarProps) {
 
       {data.forecast.length > 0 ? <RadarForecastChart entries={data.forecast} attributed={data.forecastAttribution !== null} /> : null}
 
-      <p className="text-[11px] text-slate-400">{data.attribution}</p>
+      <p className="text-[11px] text-slate-500">{data.attribution}</p>
     </div>
   );
 }

@@ -57,7 +57,7 @@ export function WeatherDailyAdviceWidget({ widget }: WidgetBodyProps) {
           })}
         </ul>
       )}
-      <p className="mt-auto text-[11px] text-slate-400">{data.sources.join(" · ")}</p>
+      <p className="mt-auto text-[11px] text-slate-500">{data.sources.join(" · ")}</p>
     </div>
   );
 }

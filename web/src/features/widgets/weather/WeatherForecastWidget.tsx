@@ -45,7 +45,7 @@ export function WeatherForecastWidget({ widget }: WidgetBodyProps) {
           </div>
         ))}
       </div>
-      <p className="mt-auto text-[11px] text-slate-400">{data.attribution}</p>
+      <p className="mt-auto text-[11px] text-slate-500">{data.attribution}</p>
     </div>
   );
 }

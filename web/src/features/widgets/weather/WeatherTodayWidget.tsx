@@ -53,7 +53,7 @@ export function WeatherTodayWidget({ widget }: WidgetBodyProps) {
         <p className="truncate text-sm text-slate-600" title={data.current?.condition.label}>
           {data.current?.condition.label}
         </p>
-        <p className="mt-auto text-[11px] leading-tight text-slate-400">{data.attribution}</p>
+        <p className="mt-auto text-[11px] leading-tight text-slate-500">{data.attribution}</p>
       </div>
       <div className="flex min-w-0 flex-1 items-start gap-2 overflow-x-auto pb-1" data-testid="weather-hourly-row">
         {data.todayHourly.map((hour) => (
