@@ -2,9 +2,25 @@
 // (what does not fit scrolls inside it), no card overlaps another, and the
 // last item of a long body can be scrolled to, on the home page and on each
 // demo profile page at the kiosk's two window sizes.
-import type { Page } from "playwright-core";
+import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
+
+const LONG_WORD = "Donaudampfschifffahrtsgesellschaftskapitänsmützenabzeichen".repeat(3).slice(0, 160);
+
+async function asAnna(coreOrigin: string) {
+  const call = async (method: string, path: string, body: unknown, token?: string) => {
+    const response = await fetch(`${coreOrigin}/api/v1${path}`, {
+      method,
+      headers: { "content-type": "application/json", ...(token ? { "x-session-token": token } : {}) },
+      body: JSON.stringify(body),
+    });
+    if (!response.ok) throw new Error(`${method} ${path}: ${response.status} ${await response.text()}`);
+    return ((await response.json()) as { data: { id: string; sessionToken: string } }).data;
+  };
+  const { sessionToken } = await call("POST", "/auth/session/pin", { userId: "user-anna", pin: "1234" });
+  return (method: string, path: string, body: unknown) => call(method, path, body, sessionToken);
+}
 
 const PAGES = ["/", "/profile/user-anna", "/profile/user-jonas", "/profile/user-ben", "/profile/user-lena"];
 const CARDS = "[data-testid^='dashboard-widget-'][data-widget-type]";
@@ -120,5 +136,30 @@ describe.each([
     await browser.open("/profile/user-ben");
     await dashboardSettled(page);
     expect(await scrollsToItem(page, "timetable.webuntis", "[data-testid^='webuntis-lesson-']")).toBe(true);
+  });
+
+  it("wrap long words: a task title and a subject stay inside their cards, clear of the star badge and the claim button", async () => {
+    const { page, coreOrigin } = browser;
+    const api = await asAnna(coreOrigin);
+    const today = new Date().toISOString();
+    const own = await api("POST", "/tasks", { title: LONG_WORD, assigneeIds: ["user-ben"], verificationRequired: true, stars: 3, dueAt: null, startsAt: today });
+    const shared = await api("POST", "/tasks", { title: LONG_WORD, assigneeIds: ["user-ben", "user-lena"], verificationRequired: false, stars: 0, dueAt: null, startsAt: today });
+    await api("PATCH", "/timetable-entries/tt-ben-v1-monday-0", { subject: LONG_WORD.slice(0, 120) });
+
+    await browser.open("/profile/user-ben");
+    await dashboardSettled(page);
+    expect(await spilledContent(page)).toEqual([]);
+    const apart = async (a: Locator, b: Locator) => {
+      const [one, two] = [(await a.boundingBox())!, (await b.boundingBox())!];
+      return one.x + one.width <= two.x || two.x + two.width <= one.x || one.y + one.height <= two.y || two.y + two.height <= one.y;
+    };
+    const ownRow = page.getByTestId(`task-row-${own.id}`);
+    expect(await apart(ownRow.getByText(LONG_WORD), page.getByTestId(`task-stars-${own.id}`))).toBe(true);
+    const sharedRow = page.getByTestId(`claimable-task-${shared.id}`);
+    expect(await apart(sharedRow.getByText(LONG_WORD), page.getByTestId(`claimable-task-claim-${shared.id}`))).toBe(true);
+    const subject = page.getByTestId("timetable-cell-label-MONDAY-0");
+    const cell = (await subject.evaluate((label) => JSON.stringify(label.parentElement!.getBoundingClientRect()))) as string;
+    const [label, box] = [(await subject.boundingBox())!, JSON.parse(cell) as { right: number }];
+    expect(label.x + label.width).toBeLessThanOrEqual(box.right + 1);
   });
 });
