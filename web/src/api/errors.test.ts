@@ -74,7 +74,22 @@ describe("lost sessions", () => {
     ["a plain error", new Error("TOVENA_API_401"), false],
   ])("%s", (_name, error, lost) => {
     expect(isSessionLost(error)).toBe(lost);
-    // A lost session is never retried; anything else twice.
-    expect([0, 1, 2].map((count) => shouldRetryQuery(count, error))).toEqual(lost ? [false, false, false] : [true, true, false]);
+  });
+});
+
+describe("which failed reads are asked again", () => {
+  it.each<[string, unknown, boolean]>([
+    ["401: the session ends instead", new TovenaApiError("m", 401, "HTTP_401"), false],
+    ["403 with the code UNAUTHORIZED", new TovenaApiError("m", 403, "UNAUTHORIZED"), false],
+    ["404: the record is not there", new TovenaApiError("m", 404, "NOT_FOUND"), false],
+    ["403 FORBIDDEN: the right is not held", new TovenaApiError("m", 403, "FORBIDDEN"), false],
+    ["400: the request is refused", new TovenaApiError("m", 400, "VALIDATION_ERROR"), false],
+    ["408: a timeout", new TovenaApiError("m", 408, "HTTP_408"), true],
+    ["429: too many requests", new TovenaApiError("m", 429, "HTTP_429"), true],
+    ["503: the core is starting", new TovenaApiError("m", 503, "STARTING"), true],
+    ["a network failure", new TypeError("Failed to fetch"), true],
+  ])("%s", (_name, error, retried) => {
+    // Twice at most, as the query library's defaults say.
+    expect([0, 1, 2].map((count) => shouldRetryQuery(count, error))).toEqual(retried ? [true, true, false] : [false, false, false]);
   });
 });

@@ -54,10 +54,20 @@ export function isSessionLost(error: unknown): boolean {
 }
 
 /**
+ * A refusal that asking again at once cannot change: a client error (a record
+ * that is not there, a right not held, input refused), except a timeout or
+ * too many requests.
+ */
+export function isFinalRefusal(error: unknown): boolean {
+  return error instanceof TovenaApiError && error.status >= 400 && error.status < 500 && error.status !== 408 && error.status !== 429;
+}
+
+/**
  * The query layer's retry rule: twice, as its defaults say, but never after a
  * lost session, so that a 401 ends the session at once instead of after two
- * more refusals.
+ * more refusals, and never after a final refusal such as a 404, so that a
+ * record that cannot be read says so at once.
  */
 export function shouldRetryQuery(failureCount: number, error: unknown): boolean {
-  return !isSessionLost(error) && failureCount < 2;
+  return !isSessionLost(error) && !isFinalRefusal(error) && failureCount < 2;
 }

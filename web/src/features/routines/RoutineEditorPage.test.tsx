@@ -84,3 +84,23 @@ it.each([
   await screen.findByTestId("assignee-toggle-user-ben", {}, SLOW);
   expect(screen.getByTestId("routine-title-input")).toHaveProperty("value", title);
 });
+
+it.each([
+  ["gone (404)", 404, "NOT_FOUND"],
+  ["not to be read by this parent (403)", 403, "FORBIDDEN"],
+])("a routine that is %s says so at once, without asking again, and cannot be saved over", async (_, status, code) => {
+  const core = installFakeCore((request) => {
+    const path = new URL(request.url).pathname;
+    if (path.endsWith("/users")) return { body: { data: FAMILY_USERS } };
+    if (path.endsWith("/routine-templates/rtpl-1")) return { status, body: { error: { code, message: "no" } } };
+    return undefined;
+  });
+  renderAdminPage(ROUTES, "/parents/routines/rtpl-1/edit");
+  await screen.findByText("Routine konnte nicht geladen werden.", {}, SLOW);
+  await screen.findByTestId("assignee-toggle-user-ben", {}, SLOW);
+  expect(core.requests.filter((request) => request.url.endsWith("/routine-templates/rtpl-1"))).toHaveLength(1);
+  const save = screen.getByTestId("routine-save-button") as HTMLButtonElement;
+  expect(save.disabled).toBe(true);
+  fireEvent.click(save);
+  expect(core.requests.filter((request) => request.method !== "GET")).toEqual([]);
+});

@@ -37,10 +37,11 @@ export function RoutineEditorPage() {
   }
   const formError = useFailure(draft, { fallback: "Routine ungültig", fields: ROUTINE_FIELDS });
   const update = (patch: Partial<RoutineForm>) => setDraft((current) => ({ ...current, ...patch }));
-  const loading = Boolean(routineId) && existing.isPending;
+  // An existing routine is saved only once it has been read: the new-routine draft must never overwrite it.
+  const notLoaded = Boolean(routineId) && !existing.data;
 
   const onSave = () => {
-    if (save.isPending) return;
+    if (save.isPending || notLoaded) return;
     const problem = routineFormError(draft);
     if (problem) {
       formError.fail(problem);
@@ -110,7 +111,7 @@ export function RoutineEditorPage() {
           >
             Abbrechen
           </Link>
-          <Button data-testid="routine-save-button" disabled={users.length === 0 || save.isPending || loading} onClick={onSave}>
+          <Button data-testid="routine-save-button" disabled={users.length === 0 || save.isPending || notLoaded} onClick={onSave}>
             Speichern
           </Button>
         </div>

@@ -100,8 +100,16 @@ describe("a stored rule the editor does not write", () => {
     expect(routineBody({ ...opened, recurrenceMode: "daily", recurrenceChanged: true }).recurrenceRule).toBe("FREQ=DAILY");
   });
 
-  it("a routine without a rule keeps having none", () => {
-    expect(routineBody(routineFormOf(template({ recurrenceRule: null }))).recurrenceRule).toBeNull();
+  it.each([
+    ["saved as opened: the days it shows", {}, "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR", "Mo-Fr"],
+    ["with Friday taken away", { customDays: ["MO", "TU", "WE", "TH"], recurrenceChanged: true }, "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH", "Mo, Di, Mi, Do"],
+    ["switched to every day", { recurrenceMode: "daily" as const, recurrenceChanged: true }, "FREQ=DAILY", "Täglich"],
+  ])("a routine without a rule, shown as Monday to Friday, is %s", (_, edit, rule, label) => {
+    const opened = routineFormOf(template({ recurrenceRule: null }));
+    expect([opened.recurrenceMode, opened.customDays]).toEqual(["custom", ["MO", "TU", "WE", "TH", "FR"]]);
+    const saved = routineBody({ ...opened, ...edit }).recurrenceRule;
+    expect(saved).toBe(rule);
+    expect(recurrenceLabel(saved ?? null)).toBe(label);
   });
 });
 

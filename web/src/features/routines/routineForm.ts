@@ -133,9 +133,13 @@ export function toggleDay(days: readonly string[], code: string): string[] {
   return days.includes(code) ? days.filter((day) => day !== code) : [...days, code];
 }
 
-/** An opened rule the editor cannot write itself, not touched since: it is sent back as it was. */
+/**
+ * An opened rule the editor cannot write itself, not touched since: it is sent
+ * back as it was. A routine without a rule is not kept: the form shows it as
+ * chosen days (Monday to Friday), and what is shown is what is saved.
+ */
 export function keepsStoredRule(form: RoutineForm): boolean {
-  return !form.recurrenceChanged && form.storedRule !== undefined && !isEditorRule(form.storedRule);
+  return !form.recurrenceChanged && form.storedRule !== undefined && form.storedRule !== null && !isEditorRule(form.storedRule);
 }
 
 export function routineFormError(form: RoutineForm): string | null {

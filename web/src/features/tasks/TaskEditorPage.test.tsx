@@ -44,3 +44,23 @@ it("ignores a copy hand-over of the wrong shape and starts from an empty draft",
   fireEvent.click(screen.getByTestId("task-save-button"));
   await waitFor(() => expect(screen.getByTestId("task-form-error").textContent).toBe("Titel fehlt"), SLOW);
 });
+
+it.each([
+  ["gone (404)", 404, "NOT_FOUND"],
+  ["not to be read by this parent (403)", 403, "FORBIDDEN"],
+])("a task that is %s says so at once, without asking again, and cannot be saved over", async (_, status, code) => {
+  const core = installFakeCore((request) => {
+    const path = new URL(request.url).pathname;
+    if (path.endsWith("/users")) return { body: { data: FAMILY_USERS } };
+    if (path.endsWith("/tasks/task-1")) return { status, body: { error: { code, message: "no" } } };
+    return undefined;
+  });
+  renderAdminPage(ROUTES, "/parents/tasks/task-1/edit");
+  await screen.findByText("Aufgabe konnte nicht geladen werden.", {}, SLOW);
+  await screen.findByTestId("assignee-toggle-user-ben", {}, SLOW);
+  expect(core.requests.filter((request) => request.url.endsWith("/tasks/task-1"))).toHaveLength(1);
+  const save = screen.getByTestId("task-save-button") as HTMLButtonElement;
+  expect(save.disabled).toBe(true);
+  fireEvent.click(save);
+  expect(core.requests.filter((request) => request.method !== "GET")).toEqual([]);
+});

@@ -50,10 +50,11 @@ export function TaskEditorPage() {
   const formError = useFailure(draft, { fallback: "Aufgabe ungültig" });
 
   const update = (patch: Partial<TaskForm>) => setDraft((current) => ({ ...current, ...patch }));
-  const loading = Boolean(taskId) && existing.isPending;
+  // An existing task is saved only once it has been read: the new-task draft must never overwrite it.
+  const notLoaded = Boolean(taskId) && !existing.data;
 
   const onSave = () => {
-    if (save.isPending) return;
+    if (save.isPending || notLoaded) return;
     const problem = taskFormError(draft);
     if (problem) {
       formError.fail(problem);
@@ -159,7 +160,7 @@ export function TaskEditorPage() {
           <Link to="/parents/tasks" className="inline-flex min-h-14 items-center rounded-xl bg-slate-200 px-5 font-semibold text-slate-900 hover:bg-slate-300">
             Abbrechen
           </Link>
-          <Button data-testid="task-save-button" disabled={users.length === 0 || save.isPending || loading} onClick={onSave}>
+          <Button data-testid="task-save-button" disabled={users.length === 0 || save.isPending || notLoaded} onClick={onSave}>
             Speichern
           </Button>
         </div>
