@@ -30,6 +30,23 @@ describe("external connections", () => {
     expect(writes(await core.requests(), "DELETE", "/integrations/int-webuntis")).toHaveLength(1);
   });
 
+  it("goes from one connection's form to another's with the other's name, address and user, and saves nothing typed for the first onto it", async () => {
+    const { page, core } = browser;
+    await browser.open("/calendar");
+    await signInAsAnna(page);
+    await goWithin(page, "/parents/integrations/webuntis/int-webuntis/edit");
+    const name = page.getByTestId("integration-name-input");
+    await expect.poll(() => name.inputValue()).toBe("Grundschule am Park");
+    await name.fill("Grundschule am Park (geändert)");
+    await page.getByTestId("integration-username-input").fill("anna.berger");
+
+    await goWithin(page, "/parents/integrations/webuntis/int-webuntis-neu/edit");
+    await expect.poll(() => name.inputValue()).toBe("Musikschule");
+    expect(await page.getByTestId("integration-school-url-input").inputValue()).toBe("https://musikschule.webuntis.example");
+    expect(await page.getByTestId("integration-username-input").inputValue()).toBe("lena.berger");
+    expect((await core.requests()).filter((entry) => entry.method !== "GET" && entry.path.includes("/integrations"))).toEqual([]);
+  });
+
   it("creates a library connection with one POST for a double tap and lands on its edit page with the result", async () => {
     const { page, core } = browser;
     await browser.open("/calendar");

@@ -5,7 +5,12 @@ import { ParentBackLink } from "../parent/ParentBackLink";
 import { Card } from "../../ui/Card";
 import { registryEntryForPath } from "./integrationRegistry";
 
-/** Picks the form page of the connection type named by the path; the form itself loads on first use. */
+/**
+ * Picks the form page of the connection type named by the path; the form
+ * itself loads on first use. Each address is a form of its own: going from
+ * one connection's page to another's starts a fresh draft, so nothing typed
+ * for the first can be saved onto the second.
+ */
 export function IntegrationFormRoute() {
   const { pathname } = useLocation();
   const entry = registryEntryForPath(pathname);
@@ -26,7 +31,7 @@ export function IntegrationFormRoute() {
         </ParentPage>
       }
     >
-      <FormPage />
+      <FormPage key={pathname} />
     </Suspense>
   );
 }
