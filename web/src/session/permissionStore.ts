@@ -24,6 +24,8 @@ export function listHasAllPermissions(list: PermissionList, keys: readonly Permi
 interface PermissionState {
   permissions: Readonly<Record<string, PermissionList>>;
   fetchUserPermissions(userId: string): Promise<void>;
+  /** Takes a user's rights as the core just answered them (after a change of that user). */
+  rememberUserPermissions(userId: string, permissions: PermissionList): void;
   hasPermission(userId: string, key: PermissionKey): boolean;
   hasAnyPermission(userId: string, keys: readonly PermissionKey[]): boolean;
   hasAllPermissions(userId: string, keys: readonly PermissionKey[]): boolean;
@@ -49,6 +51,7 @@ export const usePermissionStore = create<PermissionState>()((set, get) => {
         store(userId, NONE);
       }
     },
+    rememberUserPermissions: (userId, permissions) => store(userId, permissions),
     hasPermission: (userId, key) => listHasPermission(listOf(userId), key),
     hasAnyPermission: (userId, keys) => listHasAnyPermission(listOf(userId), keys),
     hasAllPermissions: (userId, keys) => listHasAllPermissions(listOf(userId), keys),

@@ -94,11 +94,18 @@ describe("parent home", { timeout: 20_000 }, () => {
     expect(logout?.headers["x-session-token"]).toBe("token-jonas");
   });
 
-  it("keeps a parent who may open the target on the tiles", () => {
+  it.each([
+    ["a page of the parent area he may open", "%2Fparents%2Ftasks", true],
+    ["the home page (the dashboard's own fallback)", "%2F", true],
+    ["a profile page", "%2Fprofile%2Fuser-jonas", true],
+    ["a profile's timetable", "%2Fprofile%2Fuser-lena%2Ftimetable", true],
+    ["a page of the parent area he may not open", "%2Fparent%2Fsettings%2Flogs", false],
+  ])("keeps a parent on the tiles for %s, and gives the sign-in only for a refused one", (_, target, tiles) => {
     usePermissionStore.setState({ permissions: { "user-jonas": ["admin.task"] } });
-    renderHome("/parents?redirect=%2Fparents%2Ftasks");
+    renderHome(`/parents?redirect=${target}`);
     act(() => useSessionStore.getState().setParentSession("token-jonas", "user-jonas"));
-    expect(screen.getByTestId("admin-tile-tasks")).toBeTruthy();
+    expect(screen.queryByTestId("admin-tile-tasks") !== null).toBe(tiles);
+    expect(screen.queryByTestId("parent-sign-in-card") !== null).toBe(!tiles);
   });
 
   it.each([

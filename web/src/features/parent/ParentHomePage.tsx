@@ -14,7 +14,7 @@ import { AccessDenied } from "./AccessDenied";
 import { ParentBackLink } from "./ParentBackLink";
 import { ParentPage } from "./ParentPage";
 import { PARENT_HOME_TILES, TONE_BADGE } from "./parentHomeTiles";
-import { requiredPermissions } from "./routePermissions";
+import { isGuardedPath, requiredPermissions } from "./routePermissions";
 import { safeRedirectTarget, targetPath } from "./signInRedirect";
 
 /** The tiles a parent may use, in the table's order; none while the rights load. */
@@ -89,8 +89,14 @@ export function ParentHomePage() {
 
   // A parent who was refused a page and came here to sign in as somebody
   // else gets the sign-in, not tiles that would forget where they wanted to go.
+  // Only a guarded page they may not open counts: the home page and the
+  // profiles are open to every parent.
   const refusedTarget =
-    parent && target !== undefined && !permissions.isLoading && !permissions.hasAnyPermission(requiredPermissions(targetPath(target)));
+    parent &&
+    target !== undefined &&
+    isGuardedPath(targetPath(target)) &&
+    !permissions.isLoading &&
+    !permissions.hasAnyPermission(requiredPermissions(targetPath(target)));
   if (parent && !refusedTarget) return <ParentTiles permissions={permissions} />;
 
   return (

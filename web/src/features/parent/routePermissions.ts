@@ -40,3 +40,8 @@ export function matchesPrefix(path: string, prefix: string): boolean {
 export function requiredPermissions(path: string): readonly PermissionKey[] {
   return ROUTE_PERMISSION_RULES.find((rule) => matchesPrefix(path, rule.prefix))?.permissions ?? ADMIN_ONLY;
 }
+
+/** Whether a path lies behind the parent guard; the kiosk's other pages are open to every parent. */
+export function isGuardedPath(path: string): boolean {
+  return path.startsWith("/parents/") || path.startsWith("/parent/");
+}

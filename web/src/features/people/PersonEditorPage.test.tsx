@@ -8,6 +8,7 @@ import { usePermissionStore } from "../../session/permissionStore";
 import { useSessionStore } from "../../session/sessionStore";
 import { installFakeCore, renderInShell, resetShell } from "../../testing/shell";
 import { PersonEditorPage } from "./PersonEditorPage";
+import { PeopleListPage } from "./PeopleListPage";
 import { PinSection } from "./PinSection";
 
 // Patient conditions: the component tests share the machine with other builds.
@@ -102,6 +103,47 @@ describe("person editor", { timeout: 20_000 }, () => {
     await waitFor(() => expect(nameInput().value).toBe("Anna"), PATIENT);
     expect(box("admin").checked).toBe(true);
     expect(box("admin").disabled).toBe(true);
+  });
+
+  it("lets admin ticked for somebody who is not an admin yet be unticked, keeping the other changes", async () => {
+    renderEditor("/parents/people/user-ben/edit");
+    await waitFor(() => expect(nameInput().value).toBe("Ben"), PATIENT);
+    fireEvent.click(box("nfc.manage"));
+    fireEvent.click(box("admin"));
+    expect([box("admin").checked, box("admin").disabled]).toEqual([true, false]);
+    fireEvent.click(box("admin"));
+    expect(box("admin").checked).toBe(false);
+    expect(box("nfc.manage").checked).toBe(true);
+  });
+
+  it("takes one's own changed rights at once: without the right to manage people, no more Neu anlegen", async () => {
+    const own: PermissionKey[] = ["admin.users.manage", "admin.users.delete", "profile.manage"];
+    let annaRights = own;
+    installFakeCore(({ method, url, body }) => {
+      const path = new URL(url).pathname.replace("/api/v1", "");
+      const annaNow = { ...anna, permissions: annaRights };
+      if (method === "GET" && path === "/users") return { body: { data: [annaNow, { ...anna, id: "user-opa", displayName: "Opa" }, ben] } };
+      if (method === "PATCH" && path === "/users/user-anna") {
+        annaRights = (body as { permissions: PermissionKey[] }).permissions;
+        return { body: { data: { ...anna, permissions: annaRights } } };
+      }
+      return undefined;
+    });
+    usePermissionStore.setState({ permissions: { "user-anna": own } });
+    useSessionStore.getState().setParentSession("token-anna", "user-anna");
+    renderInShell(
+      <Routes>
+        <Route path="/parents/people/:userId/edit" element={<PersonEditorPage />} />
+        <Route path="/parents/people" element={<PeopleListPage />} />
+      </Routes>,
+      "/parents/people/user-anna/edit",
+    );
+    await waitFor(() => expect(nameInput().value).toBe("Anna"), PATIENT);
+    fireEvent.click(box("admin.users.manage"));
+    fireEvent.click(screen.getByTestId("person-save-button"));
+    await screen.findByTestId("person-row-user-ben", {}, PATIENT);
+    expect(usePermissionStore.getState().permissions["user-anna"]).not.toContain("admin.users.manage");
+    expect(screen.queryByTestId("people-new-button")).toBeNull();
   });
 
   it("offers a manager only the keys they hold", async () => {

@@ -101,7 +101,8 @@ export function PersonEditorPage() {
   const showAppearance = !editingId || (editingSelf ? rights.hasPermission("profile.manage") : rights.hasPermission("admin.users.manage"));
   const showAccess = !editingId || (editingSelf ? rights.hasPermission("profile.pin.change") : rights.hasPermission("admin"));
   const admins = adminCount(users.data ?? []);
-  const locked: PermissionKey[] = editingId && draft?.permissions.includes("admin") && admins <= 1 ? ["admin"] : [];
+  // The stored record decides: the last admin keeps "admin", while a box just ticked for somebody else can be unticked.
+  const locked: PermissionKey[] = person?.permissions.includes("admin") && admins <= 1 ? ["admin"] : [];
   const change = (next: PersonDraft) => setDraft(next);
 
   const save = (event?: FormEvent) => {

@@ -7,6 +7,7 @@ import type { CreateUserInput, UpdateUserInput } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
 import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
+import { usePermissionStore } from "../../session/permissionStore";
 import { useSessionStore } from "../../session/sessionStore";
 
 const token = () => useSessionStore.getState().sessionToken ?? "";
@@ -32,7 +33,11 @@ export function useUpdatePerson(userId: string) {
   const queryClient = useQueryClient();
   return useGuardedMutation({
     mutationFn: (input: UpdateUserInput) => currentCoreClient().updateUser(userId, input, token()),
-    onSuccess: () => {
+    onSuccess: (user) => {
+      // Rights already cached for this person (one's own, above all) follow at once: the pages read them.
+      if (usePermissionStore.getState().permissions[user.id] !== undefined) {
+        usePermissionStore.getState().rememberUserPermissions(user.id, user.permissions);
+      }
       refreshPeople(queryClient);
       void queryClient.invalidateQueries({ queryKey: queryKeys.user(userId) });
     },
