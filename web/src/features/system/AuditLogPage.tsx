@@ -94,7 +94,7 @@ export function AuditLogPage() {
       {!audit.isFetching && audit.isError && <LoadError lead="Aktivitäten konnten nicht geladen werden." error={audit.error} testId="audit-load-error" />}
       {audit.isFetching && <p className="text-slate-500">Aktivitäten werden geladen.</p>}
       {audit.hasNextPage && (
-        <SmallButton disabled={audit.isFetchingNextPage} onClick={() => void audit.fetchNextPage()}>
+        <SmallButton disabled={audit.isFetchingNextPage || audit.loadingMore} onClick={() => void audit.loadMore()}>
           Mehr laden
         </SmallButton>
       )}

@@ -113,7 +113,7 @@ export function LogsPage() {
       {!loading && logs.isError && <LoadError lead="Logs konnten nicht geladen werden." error={logs.error} testId="logs-load-error" />}
       {loading && <p className="text-slate-500">Logs werden geladen.</p>}
       {logs.hasNextPage && (
-        <SmallButton disabled={logs.isFetchingNextPage} onClick={() => void logs.fetchNextPage()}>
+        <SmallButton disabled={logs.isFetchingNextPage || logs.loadingMore} onClick={() => void logs.loadMore()}>
           Mehr laden
         </SmallButton>
       )}

@@ -1,5 +1,7 @@
 // Lists the core serves page by page behind a cursor.
 import { useInfiniteQuery, type QueryKey } from "@tanstack/react-query";
+import { useCallback } from "react";
+import { useInFlight } from "../../lib/inFlight";
 
 export interface Page<T> {
   data: T[];
@@ -24,6 +26,9 @@ export function uniqueById<T extends { id: string }>(pages: ReadonlyArray<Page<T
   return records;
 }
 
+/** Pages asked for by one "Mehr laden" at most, should a cursor never move on. */
+const MAX_PAGES_PER_LOAD = 50;
+
 export function usePagedList<T extends { id: string }>(options: {
   queryKey: QueryKey;
   fetchPage: (cursor: string | undefined) => Promise<Page<T>>;
@@ -38,5 +43,25 @@ export function usePagedList<T extends { id: string }>(options: {
     enabled: options.enabled,
     refetchInterval: options.refetchInterval,
   });
-  return { ...query, records: uniqueById(query.data?.pages) };
+  const guard = useInFlight();
+  const { fetchNextPage } = query;
+  const records = uniqueById(query.data?.pages);
+  const shown = records.length;
+
+  /**
+   * The next page, and the ones after it while a page brings only records
+   * already shown (newer records pushed them onto it): one press always ends
+   * with something new or at the end of the list.
+   */
+  const loadMore = useCallback(
+    () =>
+      guard.run(async () => {
+        for (let round = 0; round < MAX_PAGES_PER_LOAD; round++) {
+          const result = await fetchNextPage();
+          if (result.isError || uniqueById(result.data?.pages).length > shown || !result.hasNextPage) return;
+        }
+      }),
+    [guard, fetchNextPage, shown],
+  );
+  return { ...query, records, loadMore, loadingMore: guard.pending };
 }
