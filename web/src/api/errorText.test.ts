@@ -121,6 +121,9 @@ describe("the German sentence for a failure", () => {
     ["an error without a message", new Error(""), "Aktion fehlgeschlagen."],
     ["an error without a message and the page's fallback", new Error(""), "Speichern fehlgeschlagen.", { fallback: "Speichern fehlgeschlagen." }],
     ["a thrown text", "Bridge not available", "Bridge not available"],
+    ["a rejection with a record and its message", { message: "runtime.json fehlt" }, "runtime.json fehlt"],
+    ["a rejection with a record and a known code as message", { message: "FORBIDDEN" }, "Dafür fehlt die Berechtigung."],
+    ["a rejection with a record without text", { code: 5, detail: { path: "/x" } }, "Aktion fehlgeschlagen."],
     ["nothing at all", undefined, "Aktion fehlgeschlagen."],
   ])("%s", (_name, error, expected, options) => {
     expect(errorText(error, options)).toBe(expected);

@@ -354,6 +354,9 @@ export function errorText(error: unknown, options: ErrorTextOptions = {}): strin
   // A thrown value that is not an error: its text.
   if (typeof error === "string" && error !== "") return knownCodeText(error, null, [options.texts, CODE_TEXTS]) ?? error;
   if (typeof error === "number" || typeof error === "boolean") return String(error);
+  // A rejection with a record (a shell or library that rejects with an object): its message text, never the object.
+  const message = typeof error === "object" && error !== null ? (error as { message?: unknown }).message : undefined;
+  if (typeof message === "string" && message !== "") return knownCodeText(message, null, [options.texts, CODE_TEXTS]) ?? message;
   return options.fallback ?? FAILED_TEXT;
 }
 

@@ -38,9 +38,17 @@ export function shellBridge(): ShellBridge | null {
   return typeof invoke === "function" ? (candidate as ShellBridge) : null;
 }
 
-/** The reason a rejected call gives, as text. */
+/**
+ * The reason a rejected call gives, as text: the shell rejects with a text;
+ * anything else gives its own `message` text when it has one, else nothing
+ * (never "[object Object]").
+ */
 export function rejectionText(reason: unknown): string {
   if (typeof reason === "string") return reason;
   if (reason instanceof Error) return reason.message;
-  return String(reason);
+  if (typeof reason === "object" && reason !== null && typeof (reason as { message?: unknown }).message === "string") {
+    return (reason as { message: string }).message;
+  }
+  if (typeof reason === "number" || typeof reason === "boolean") return String(reason);
+  return "";
 }

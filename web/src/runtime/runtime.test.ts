@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { BRIDGE_OBJECT, shellBridge, type ShellBridge } from "./bridge";
+import { BRIDGE_OBJECT, rejectionText, shellBridge, type ShellBridge } from "./bridge";
 import { openUrl } from "./open-url";
 import { loadShellRuntimeConfig } from "./runtime-config";
 
@@ -59,5 +59,18 @@ describe("openUrl", () => {
     await openUrl("https://accounts.example/signin", bridge);
     expect(bridge.invoke).toHaveBeenCalledWith("plugin:opener|open_url", { url: "https://accounts.example/signin" });
     await expect(openUrl("file:///etc/passwd", bridge)).rejects.toThrow("not allowed to open url file:///etc/passwd");
+  });
+});
+
+describe("rejectionText", () => {
+  it.each<[string, unknown, string]>([
+    ["the shell's text", "runtime.json not found", "runtime.json not found"],
+    ["an error", new Error("denied"), "denied"],
+    ["a record with a message", { message: "Keine Berechtigung" }, "Keine Berechtigung"],
+    ["a record without one", { code: 5 }, ""],
+    ["nothing", undefined, ""],
+  ])("%s", (_name, reason, text) => {
+    expect(rejectionText(reason)).toBe(text);
+    expect(rejectionText(reason)).not.toContain("[object");
   });
 });

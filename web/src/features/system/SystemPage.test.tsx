@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { useSessionStore } from "../../session/sessionStore";
 import { ANNA, installFakeCore, renderInShell, resetShell } from "../../testing/shell";
+import { RuntimeCard } from "./RuntimeCards";
 import { SystemPage } from "./SystemPage";
 
 afterEach(resetShell);
@@ -52,5 +53,19 @@ describe("system page", () => {
     // Diagnostics need admin.sync (or admin): without it the page does not ask.
     const asked = core.requests.some((request) => request.url.endsWith("/system/diagnostics"));
     expect(asked).toBe(permissions.includes("admin"));
+  });
+});
+
+describe("runtime card", () => {
+  it.each([
+    ["a record with a message", { message: "runtime.json fehlt" }, "runtime.json fehlt"],
+    ["a record without text", { code: 5, detail: { path: "/run" } }, "Aktion fehlgeschlagen."],
+  ])("shows text only when the shell rejects with %s", async (_, reason, text) => {
+    vi.stubGlobal("__TOVENA_BRIDGE__", { invoke: () => Promise.reject(reason) });
+    installFakeCore();
+    renderInShell(<RuntimeCard token="token-1" insideShell />, "/parent/settings/system");
+    const card = await screen.findByTestId("system-runtime-card");
+    await waitFor(() => expect(card.textContent).toContain(text), { timeout: 10_000 });
+    expect(card.textContent).not.toContain("[object");
   });
 });

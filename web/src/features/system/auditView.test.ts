@@ -22,6 +22,9 @@ describe("audit summary", () => {
     [{ boardId: "b1", retried: 3, pinChanged: true, changedFields: ["name", "role"] }, "Board b1 · 3 Sync Jobs · PIN geändert · Felder: name, role"],
     [{ pinChanged: false, changedFields: [] }, "task-1"],
     [{ stars: "2" }, "task-1"],
+    [{ changedFields: [{ name: "role" }, 2, null, "name", ""] }, "Felder: name"],
+    [{ title: "Müll", changedFields: [{ name: "role" }, 2] }, "Müll"],
+    [{ changedFields: "name" }, "task-1"],
   ])("%j → %s", (metadata, summary) => {
     expect(auditSummary(entry("a", { metadata }))).toBe(summary);
   });

@@ -13,7 +13,9 @@ export function auditSummary(entry: Pick<AuditLogEntry, "metadata" | "entityId">
   if (nonEmptyText(m.boardId)) parts.push(`Board ${m.boardId}`);
   if (typeof m.retried === "number") parts.push(`${m.retried} Sync Jobs`);
   if (m.pinChanged === true) parts.push("PIN geändert");
-  if (Array.isArray(m.changedFields) && m.changedFields.length > 0) parts.push(`Felder: ${m.changedFields.join(", ")}`);
+  // Field names only: whatever else a core puts into the list is not printed.
+  const fields = Array.isArray(m.changedFields) ? m.changedFields.filter(nonEmptyText) : [];
+  if (fields.length > 0) parts.push(`Felder: ${fields.join(", ")}`);
   return parts.length > 0 ? parts.join(" · ") : (entry.entityId ?? "");
 }
 
