@@ -174,55 +174,77 @@ Expected<Surface> snapshot_window(PageDriver& driver, WebKitWebView* view, std::
 constexpr int kMaxPictureHeight = 32000;  // cairo's limit is 32767
 constexpr auto kPaint = 200ms;            // for the engine to draw what a scroll brought into view
 
-// Hides what stays in place in the window while the page scrolls (fixed
-// elements, and sticky ones while they stick), which would stand again on
-// every slice of a page's picture.
-constexpr const char* kHideFixed = R"JS(
-  for (const element of document.querySelectorAll("body *")) {
-    const style = getComputedStyle(element);
-    const stuck = style.position === "sticky" && style.top !== "auto" &&
-      Math.abs(element.getBoundingClientRect().top - parseFloat(style.top)) < 1;
-    if ((style.position === "fixed" || stuck) && element.style.visibility !== "hidden") {
-      element.dataset.tovenaPictureHidden = "";
-      element.style.visibility = "hidden";
-    }
-  }
-)JS";
-constexpr const char* kShowFixed = R"JS(
-  for (const element of document.querySelectorAll("[data-tovena-picture-hidden]")) {
-    element.style.visibility = "";
-    delete element.dataset.tovenaPictureHidden;
-  }
+// The page's own scroll area (the window's, or the largest element that
+// scrolls) and what stays in place while it scrolls: fixed elements, and
+// sticky ones while they stick, which would stand again on every slice of
+// a picture.
+constexpr const char* kPictureHelper = R"JS(
+  const scrolls = (element) =>
+    element.scrollHeight > element.clientHeight + 1 && /auto|scroll/.test(getComputedStyle(element).overflowY);
+  const candidates = [...document.querySelectorAll("body *")].filter(scrolls);
+  const area = candidates.sort((a, b) => b.clientWidth * b.clientHeight - a.clientWidth * a.clientHeight)[0];
+  const usesWindow = !area || area.clientHeight * area.clientWidth < innerWidth * innerHeight / 4;
+  const element = usesWindow ? document.scrollingElement : area;
+  const top = usesWindow ? 0 : Math.max(0, area.getBoundingClientRect().top);
+  const height = usesWindow ? innerHeight : Math.min(area.clientHeight, innerHeight - top);
+  const hidden = [];
+  window.__tovenaPicture = {
+    top, height, range: Math.max(0, element.scrollHeight - element.clientHeight),
+    scroll(to) {
+      element.scrollTo({ top: to, behavior: "instant" });
+      return element.scrollTop;
+    },
+    hideStill() {
+      for (const still of document.querySelectorAll("body *")) {
+        const style = getComputedStyle(still);
+        const stuck = style.position === "sticky" && style.top !== "auto" &&
+          Math.abs(still.getBoundingClientRect().top - top - parseFloat(style.top)) < 1;
+        if ((style.position === "fixed" || stuck) && still.style.visibility !== "hidden") {
+          hidden.push(still);
+          still.style.visibility = "hidden";
+        }
+      }
+    },
+    showStill() {
+      for (const still of hidden.splice(0)) still.style.visibility = "";
+    },
+  };
+  return { top, height, range: window.__tovenaPicture.range, viewport: innerHeight };
 )JS";
 
 }  // namespace
 
 Status PageDriver::save_page_picture(const std::filesystem::path& png, std::chrono::milliseconds timeout) {
-  auto size = evaluate("return [document.documentElement.scrollHeight, innerHeight];", timeout);
-  if (!size) return unexpected(size.error());
-  const int viewport = std::max(1, (*size)[1].get<int>());
-  const int height = std::clamp((*size)[0].get<int>(), viewport, kMaxPictureHeight);
+  auto area = evaluate(kPictureHelper, timeout);
+  if (!area) return unexpected(area.error());
+  const int top = area->value("top", 0);
+  const int height = std::max(1, area->value("height", 1));
+  const int range = area->value("range", 0);
+  const int viewport = area->value("viewport", height);
   Surface picture;
-  for (int top = 0;; top += viewport) {
-    auto at = evaluate("scrollTo({ top: " + std::to_string(top) + ", behavior: 'instant' }); return scrollY;", timeout);
-    if (!at) return unexpected(at.error());
-    // What stays in place shows on the first slice only.
-    (void)evaluate(kShowFixed, timeout);
-    if (top > 0) (void)evaluate(kHideFixed, timeout);
+  // The window as it is at the top, then each further stretch of the scroll
+  // area below the stretch before, painted where it lies on the page.
+  for (int wanted = 0;; wanted += height) {
+    auto at = evaluate("return window.__tovenaPicture.scroll(" + std::to_string(wanted) + ");", timeout);
+    if (!at || !at->is_number()) return unexpected(at ? std::string("no scroll position") : at.error());
+    const int scrolled = at->get<int>();
+    (void)evaluate("window.__tovenaPicture.showStill();", timeout);
+    if (wanted > 0) (void)evaluate("window.__tovenaPicture.hideStill();", timeout);
     run_for(kPaint);
     auto slice = snapshot_window(*this, state_->view, timeout);
     if (!slice) return unexpected(slice.error());
     if (!picture)
-      picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                               cairo_image_surface_get_width(slice->get()), height));
+      picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(slice->get()),
+                                               std::min(viewport + range, kMaxPictureHeight)));
     cairo_t* cr = cairo_create(picture.get());
-    cairo_set_source_surface(cr, slice->get(), 0, at->get<double>());
-    cairo_paint(cr);
+    cairo_set_source_surface(cr, slice->get(), 0, scrolled);
+    if (wanted > 0) cairo_rectangle(cr, 0, top + scrolled, cairo_image_surface_get_width(slice->get()), height);
+    else cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(slice->get()), viewport);
+    cairo_fill(cr);
     cairo_destroy(cr);
-    if (at->get<int>() + viewport >= height || at->get<int>() < top) break;  // the bottom, or as far as it scrolls
+    if (scrolled >= range || scrolled < wanted || viewport + scrolled >= kMaxPictureHeight) break;
   }
-  (void)evaluate(kShowFixed, timeout);
-  (void)evaluate("scrollTo({ top: 0, behavior: 'instant' });", timeout);
+  (void)evaluate("window.__tovenaPicture.showStill(); window.__tovenaPicture.scroll(0);", timeout);
   const cairo_status_t written = cairo_surface_write_to_png(picture.get(), png.c_str());
   if (written != CAIRO_STATUS_SUCCESS) return unexpected(png.string() + ": " + cairo_status_to_string(written));
   return {};

@@ -45,6 +45,8 @@
 
   // Lazy pages and widget bodies load as modules, which no fetch counts: the
   // page has settled once nothing was added, removed or rewritten for a while.
+  // A navigation inside the application counts as a change: the page it
+  // leaves may still be shown, unchanged, until the router has drawn the next.
   let lastChange = performance.now();
   new MutationObserver(() => {
     lastChange = performance.now();
@@ -100,6 +102,7 @@
       },
       // Navigation inside the single-page application, keeping the in-memory session.
       go(path) {
+        lastChange = performance.now();
         history.pushState({}, "", path);
         dispatchEvent(new PopStateEvent("popstate"));
       },
