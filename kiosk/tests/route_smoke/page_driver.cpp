@@ -172,6 +172,7 @@ Expected<Surface> snapshot_window(PageDriver& driver, WebKitWebView* view, std::
 }
 
 constexpr int kMaxPictureHeight = 32000;  // cairo's limit is 32767
+constexpr int kEdge = 16;                 // pixels
 constexpr auto kPaint = 200ms;            // for the engine to draw what a scroll brought into view
 
 // The page's own scroll area (the window's, or the largest element that
@@ -223,8 +224,11 @@ Status PageDriver::save_page_picture(const std::filesystem::path& png, std::chro
   const int viewport = area->value("viewport", height);
   Surface picture;
   // The window as it is at the top, then each further stretch of the scroll
-  // area below the stretch before, painted where it lies on the page.
-  for (int wanted = 0;; wanted += height) {
+  // area below the stretch before, painted where it lies on the page; each
+  // stretch leaves out the area's top edge, where shadows of the bar above
+  // fall, and the one before covers it.
+  const int edge = std::min(kEdge, height / 2);
+  for (int wanted = 0;; wanted += height - edge) {
     auto at = evaluate("return window.__tovenaPicture.scroll(" + std::to_string(wanted) + ");", timeout);
     if (!at || !at->is_number()) return unexpected(at ? std::string("no scroll position") : at.error());
     const int scrolled = at->get<int>();
@@ -238,7 +242,8 @@ Status PageDriver::save_page_picture(const std::filesystem::path& png, std::chro
                                                std::min(viewport + range, kMaxPictureHeight)));
     cairo_t* cr = cairo_create(picture.get());
     cairo_set_source_surface(cr, slice->get(), 0, scrolled);
-    if (wanted > 0) cairo_rectangle(cr, 0, top + scrolled, cairo_image_surface_get_width(slice->get()), height);
+    if (wanted > 0)
+      cairo_rectangle(cr, 0, top + edge + scrolled, cairo_image_surface_get_width(slice->get()), height - edge);
     else cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(slice->get()), viewport);
     cairo_fill(cr);
     cairo_destroy(cr);
