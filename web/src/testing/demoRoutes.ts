@@ -5,6 +5,8 @@
 // here fails every such test until it is added.
 import { matchRoutes } from "react-router";
 import { OPEN_ROUTES, PARENT_AREA_ROUTES } from "../app/AppRoutes";
+import type { IntegrationType } from "../contract";
+import { integrationRegistry } from "../features/integrations/integrationRegistry";
 
 /** An element that only the drawn page shows: by test id, its h1/h2 heading's text, or a text of its own. */
 export type Landmark = { testId: string } | { heading: string } | { text: string };
@@ -34,11 +36,12 @@ const testId = (id: string): Landmark => ({ testId: id });
 const text = (words: string): Landmark => ({ text: words });
 
 const DEMO_PEOPLE = ["user-anna", "user-jonas", "user-ben", "user-lena"];
-const DEMO_CONNECTIONS = [
-  ["webuntis", "int-webuntis"],
-  ["lmscloud", "int-bibliothek"],
-  ["pca_kantine", "int-mensa"],
-] as const;
+/** One demo connection of each type, whose form pages lie below the type's route base. */
+const DEMO_CONNECTIONS: Record<IntegrationType, string> = {
+  webuntis: "int-webuntis",
+  lmscloud: "int-bibliothek",
+  pca_kantine: "int-mensa",
+};
 
 const ENTRIES: Record<string, Entry> = {
   "/": { paths: ["/"], landmark: testId("home-today-card") },
@@ -83,12 +86,12 @@ const ENTRIES: Record<string, Entry> = {
   "/parents/people/:userId/edit": { paths: ["/parents/people/user-ben/edit"], landmark: heading("Person bearbeiten") },
   "/parents/integrations": { paths: ["/parents/integrations"], landmark: heading("Externe Verbindungen") },
   "/parents/integrations/:type/new": {
-    paths: DEMO_CONNECTIONS.map(([type]) => `/parents/integrations/${type}/new`),
-    landmark: testId("parent-back-button"),
+    paths: integrationRegistry.map((entry) => `${entry.routeBase}/new`),
+    landmark: testId("integration-save-test-button"),
   },
   "/parents/integrations/:type/:integrationId/edit": {
-    paths: DEMO_CONNECTIONS.map(([type, id]) => `/parents/integrations/${type}/${id}/edit`),
-    landmark: testId("parent-back-button"),
+    paths: integrationRegistry.map((entry) => `${entry.routeBase}/${DEMO_CONNECTIONS[entry.type]}/edit`),
+    landmark: testId("integration-save-test-button"),
   },
   "/parent/profiles/:userId/access": {
     paths: ["/parent/profiles/user-anna/access"],
