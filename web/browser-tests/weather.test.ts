@@ -22,7 +22,6 @@ describe("weather widgets", () => {
     await browser.open("/");
     const radar = page.getByTestId("rain-radar");
     const shownTime = () => radar.getAttribute("data-shown-time");
-    await expect.poll(shownTime).not.toBeNull();
     const dashboard = (await (await page.request.get(`${browser.coreOrigin}/api/v1/dashboard/family`)).json()).data as {
       widgets: Array<{ widgetType: string; renderData: { tileAttribution: string } }>;
     };
@@ -36,6 +35,8 @@ describe("weather widgets", () => {
         return radar.getAttribute("data-animating");
       })
       .toBe("true");
+    // The map itself loads once the radar has come near the screen.
+    await expect.poll(shownTime).not.toBeNull();
     await pauseClock(page);
     // The frame on its way, if any, comes into view (its caption is the current one); then the radar waits for the clock.
     const caption = page.getByTestId("rain-radar-frame-time");

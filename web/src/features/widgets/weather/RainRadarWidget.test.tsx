@@ -1,13 +1,13 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen } from "@testing-library/react";
 import { useEffect } from "react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { RADAR_ATTRIBUTION, RADAR_FORECAST_ATTRIBUTION } from "../../../contract";
 import { sampleWeatherLocation } from "../../../contract/testing/samples";
 import { renderWithProviders, widgetOf } from "../testing/widgetTesting";
 import type { RadarMapProps } from "./RadarMap";
 import { formatFrameTime } from "./radarFrames";
-import { RainRadarWidget } from "./RainRadarWidget";
+import { preloadRadarMap, RainRadarWidget } from "./RainRadarWidget";
 
 // A busy machine renders slowly; these tests wait on fake time, not on the wall clock.
 vi.setConfig({ testTimeout: 30_000 });
@@ -46,8 +46,30 @@ function radarData(overrides: object = {}) {
   };
 }
 
+/** Every intersection observer of the page, told at once whether the widget is on screen. */
+function stubIntersections(): (visible: boolean) => void {
+  const callbacks: Array<(entries: Array<{ isIntersecting: boolean }>) => void> = [];
+  vi.stubGlobal(
+    "IntersectionObserver",
+    class {
+      constructor(callback: (entries: Array<{ isIntersecting: boolean }>) => void) {
+        callbacks.push(callback);
+      }
+      observe() {}
+      disconnect() {}
+    },
+  );
+  return (visible) => {
+    for (const callback of callbacks) callback([{ isIntersecting: visible }]);
+  };
+}
+
 const radar = (settings: object = {}, data: object = {}) => widgetOf("weather.rain-radar", settings, radarData(data));
 const advance = (ms: number) => act(async () => void (await vi.advanceTimersByTimeAsync(ms)));
+
+// The map's code is there from the start, as on a radar shown at once; the
+// last test looks at a radar that starts off screen.
+beforeAll(() => preloadRadarMap());
 
 beforeEach(() => {
   map.props = [];
@@ -113,17 +135,7 @@ describe("rain radar frames", () => {
   });
 
   it("advances only while the widget is on screen", async () => {
-    let report: (visible: boolean) => void = () => {};
-    vi.stubGlobal(
-      "IntersectionObserver",
-      class {
-        constructor(callback: (entries: Array<{ isIntersecting: boolean }>) => void) {
-          report = (visible) => callback([{ isIntersecting: visible }]);
-        }
-        observe() {}
-        disconnect() {}
-      },
-    );
+    const report = stubIntersections();
     try {
       renderWithProviders(<RainRadarWidget widget={radar()} />);
       act(() => report(false));
@@ -231,5 +243,26 @@ describe("radar forecast chart", () => {
     expect(screen.getByText("36%")).toBeTruthy();
     expect(screen.getByText("ICON-D2 Prognose")).toBeTruthy();
     expect(screen.getByText("Open-Meteo")).toBeTruthy();
+  });
+});
+
+describe("rain radar map", () => {
+  it("loads no map while the radar lies further down the dashboard, and draws it once it comes near", async () => {
+    vi.resetModules();
+    const { RainRadarWidget: Fresh } = await import("./RainRadarWidget");
+    const report = stubIntersections();
+    try {
+      renderWithProviders(<Fresh widget={radar({ autoPlay: false })} />);
+      act(() => report(false));
+      await advance(900);
+      expect(screen.queryByTestId("rain-radar-map")).toBeNull();
+      expect(screen.getByTestId("rain-radar-frame-time").textContent).toBe(formatFrameTime(TIMES[1], "Europe/Berlin"));
+      act(() => report(true));
+      await advance(0);
+      expect(screen.getByTestId("rain-radar-map")).toBeTruthy();
+      expect(lastMap().time).toBe(TIMES[1]);
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 });

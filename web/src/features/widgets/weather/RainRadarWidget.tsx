@@ -8,11 +8,12 @@ import { Pause, Play } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import type { RainRadarData, RainRadarSettings } from "../../../contract";
 import { httpTemplateOrNull, httpUrlOrNull } from "../../../lib/httpUrl";
+import { lazyNamed, useLazyReady } from "../../../lib/lazyNamed";
 import { cn } from "../../../ui/cn";
 import { useFamilyTimeZone } from "../../dashboard/useFamilyTimeZone";
 import type { WidgetBodyProps } from "../../dashboard/widgetFramework";
 import { RadarForecastChart } from "./RadarForecastChart";
-import { RadarMap } from "./RadarMap";
+import type { RadarMapProps } from "./RadarMap";
 import {
   RADAR_FRAME_MS,
   formatFrameTime,
@@ -21,7 +22,14 @@ import {
   nextFrameIndex,
   tickMarks,
 } from "./radarFrames";
-import { useShownOnScreen } from "./useShownOnScreen";
+import { useSeenOnScreen, useShownOnScreen } from "./useShownOnScreen";
+
+// The map library is the largest piece of the dashboard: it loads when the
+// radar first comes near the screen, not with a dashboard that has it further down.
+const RadarMap = lazyNamed<RadarMapProps, typeof import("./RadarMap")>(() => import("./RadarMap"), "RadarMap");
+
+/** Loads the map's code ahead, for a screen that will show the radar at once. */
+export const preloadRadarMap = (): Promise<void> => RadarMap.preload();
 
 /** The base map when the core names no tile server of its own. */
 export const DEFAULT_TILE_URL = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
@@ -75,6 +83,7 @@ function RainRadar({ widgetId, settings, data }: RainRadarProps) {
   const timeZone = useFamilyTimeZone();
 
   const onScreen = useShownOnScreen(rootRef);
+  const mapReady = useLazyReady(RadarMap, useSeenOnScreen(rootRef));
   const animating = playing && times.length > 1 && onScreen;
   useEffect(() => {
     if (!animating) return;
@@ -102,17 +111,19 @@ function RainRadar({ widgetId, settings, data }: RainRadarProps) {
       data-animating={animating ? "true" : "false"}
     >
       <div className="relative min-h-[18rem] flex-1 overflow-hidden rounded-xl bg-slate-100">
-        <RadarMap
-          latitude={location.latitude}
-          longitude={location.longitude}
-          zoom={settings.zoom}
-          tileUrl={base.url}
-          wmsUrl={httpUrlOrNull(data.wmsUrl)}
-          layer={data.layer}
-          opacity={settings.opacity}
-          time={currentTime}
-          onFrameShown={setShownTime}
-        />
+        {mapReady && (
+          <RadarMap
+            latitude={location.latitude}
+            longitude={location.longitude}
+            zoom={settings.zoom}
+            tileUrl={base.url}
+            wmsUrl={httpUrlOrNull(data.wmsUrl)}
+            layer={data.layer}
+            opacity={settings.opacity}
+            time={currentTime}
+            onFrameShown={setShownTime}
+          />
+        )}
         <div className="pointer-events-none absolute left-2 top-2 z-[1000] rounded-lg bg-white/90 px-2 py-1 text-xs shadow-sm">
           <span className="font-semibold">Regenradar</span> <span className="text-slate-600">{location.label}</span>
         </div>

@@ -27,3 +27,25 @@ export function useShownOnScreen(ref: RefObject<Element | null>): boolean {
 
   return intersecting && pageVisible;
 }
+
+/**
+ * Whether the element has come near the viewport at least once; at once
+ * without an intersection observer. For code that need not load while its
+ * widget lies further down the dashboard.
+ */
+export function useSeenOnScreen(ref: RefObject<Element | null>): boolean {
+  const [seen, setSeen] = useState(() => typeof IntersectionObserver === "undefined");
+  useEffect(() => {
+    const element = ref.current;
+    if (seen || !element) return;
+    const observer = new IntersectionObserver(
+      (entries) => {
+        if (entries.some((entry) => entry.isIntersecting)) setSeen(true);
+      },
+      { rootMargin: "400px 0px" },
+    );
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [ref, seen]);
+  return seen;
+}
