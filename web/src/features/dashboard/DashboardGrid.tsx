@@ -3,13 +3,13 @@
 import { useQueryClient } from "@tanstack/react-query";
 import { Settings } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import ReactGridLayout, { verticalCompactor, type Layout, type LayoutItem } from "react-grid-layout";
-import "react-grid-layout/css/styles.css";
+import type { Layout, LayoutItem } from "react-grid-layout";
 import { isSessionLost, TovenaApiError } from "../../api";
 import { goneCountsAsDone } from "../../api/alreadyGone";
 import { errorText } from "../../api/errorText";
 import { queryKeys } from "../../api/queryKeys";
 import { sessionSatisfies, useAuth } from "../../auth/authService";
+import { lazyNamed, useLazyReady } from "../../lib/lazyNamed";
 import type { DashboardScope, Widget, WidgetPosition, WidgetType } from "../../contract";
 import { useInFlight } from "../../lib/inFlight";
 import { currentCoreClient } from "../../runtime/runtimeValues";
@@ -24,7 +24,9 @@ import {
   useWidgetCatalogQuery,
   useWidgetSettingsDataQuery,
 } from "./dashboardQueries";
-import { buildGridLayout, GRID_COLUMNS, GRID_MARGIN, GRID_ROW_HEIGHT, movesAfterLayoutChange, sortWidgets } from "./gridLayout";
+import type { EditableGridLayoutProps } from "./EditableGridLayout";
+import { buildGridLayout, movesAfterLayoutChange, sortWidgets } from "./gridLayout";
+import { StaticGridLayout } from "./StaticGridLayout";
 import { useWidgetActionValue } from "./useWidgetActionValue";
 import { WidgetAnchorNav, widgetAnchorId } from "./WidgetAnchorNav";
 import { WidgetCard } from "./WidgetCard";
@@ -32,7 +34,13 @@ import { WidgetCatalogDialog } from "./WidgetCatalogDialog";
 import { WidgetActionContext, type WidgetSettingsDraft } from "./widgetFramework";
 import { WidgetSettingsDialog } from "./WidgetSettingsDialog";
 import { isAutoHeightWidget } from "./widgetRegistry";
-import "./dashboardGrid.css";
+
+// Dragging and resizing load with the first round of editing: a dashboard
+// that is only looked at needs just the placement.
+const EditableGridLayout = lazyNamed<EditableGridLayoutProps, typeof import("./EditableGridLayout")>(
+  () => import("./EditableGridLayout"),
+  "EditableGridLayout",
+);
 
 export interface DashboardGridProps {
   scope: DashboardScope;
@@ -96,6 +104,7 @@ export function DashboardGrid({
   // Starting the editor, adding, deleting and finishing each run once at a time.
   const layoutRuns = useInFlight();
   const { ref: containerRef, width } = useMeasuredWidth();
+  const editorReady = useLazyReady(EditableGridLayout, editMode);
 
   const leaveEditMode = useCallback(() => {
     setEditMode(false);
@@ -215,6 +224,22 @@ export function DashboardGrid({
     moveWidgets(movesAfterLayoutChange(shown, after, item.i));
   };
 
+  const cards = layout.map((item) => {
+    const widget = byId.get(item.i)!;
+    return (
+      <div key={item.i} id={widgetAnchorId(item.i)} className="scroll-mt-20">
+        <WidgetCard
+          widget={widget}
+          editMode={editMode}
+          autoHeight={isAutoHeightWidget(widget)}
+          onOpenSettings={() => setSettingsWidgetId(widget.id)}
+          onDelete={() => deleteWidget(widget.id)}
+          onMeasure={onMeasure}
+        />
+      </div>
+    );
+  });
+
   const anchorWidgets = sortWidgets(shown).filter((widget) => widget.enabled);
   const settingsWidget = settingsWidgetId ? byId.get(settingsWidgetId) : undefined;
 
@@ -244,32 +269,15 @@ export function DashboardGrid({
         </div>
         <div ref={containerRef} className={editMode ? "dashboard-grid-editing" : undefined}>
           {width > 0 && (shown.length > 0 || editMode) && (
-            <ReactGridLayout
-              width={width}
-              layout={layout}
-              gridConfig={{ cols: GRID_COLUMNS, rowHeight: GRID_ROW_HEIGHT, margin: [...GRID_MARGIN], containerPadding: [0, 0] }}
-              dragConfig={{ enabled: editMode, handle: ".widget-drag-handle", cancel: ".widget-action", enableUserSelectHack: false }}
-              resizeConfig={{ enabled: editMode, handles: ["s", "n", "se"], enableUserSelectHack: false }}
-              compactor={verticalCompactor}
-              onDragStop={onLayoutStop}
-              onResizeStop={onLayoutStop}
-            >
-              {layout.map((item) => {
-                const widget = byId.get(item.i)!;
-                return (
-                  <div key={item.i} id={widgetAnchorId(item.i)} className="scroll-mt-20">
-                    <WidgetCard
-                      widget={widget}
-                      editMode={editMode}
-                      autoHeight={isAutoHeightWidget(widget)}
-                      onOpenSettings={() => setSettingsWidgetId(widget.id)}
-                      onDelete={() => deleteWidget(widget.id)}
-                      onMeasure={onMeasure}
-                    />
-                  </div>
-                );
-              })}
-            </ReactGridLayout>
+            editMode && editorReady ? (
+              <EditableGridLayout width={width} layout={layout} onLayoutStop={onLayoutStop}>
+                {cards}
+              </EditableGridLayout>
+            ) : (
+              <StaticGridLayout width={width} layout={layout}>
+                {cards}
+              </StaticGridLayout>
+            )
           )}
         </div>
         {editMode && (
