@@ -30,17 +30,18 @@ import { StaticGridLayout } from "./StaticGridLayout";
 import { useWidgetActionValue } from "./useWidgetActionValue";
 import { WidgetAnchorNav, widgetAnchorId } from "./WidgetAnchorNav";
 import { WidgetCard } from "./WidgetCard";
-import { WidgetCatalogDialog } from "./WidgetCatalogDialog";
+import type { WidgetCatalogDialogProps } from "./WidgetCatalogDialog";
 import { WidgetActionContext, type WidgetSettingsDraft } from "./widgetFramework";
-import { WidgetSettingsDialog } from "./WidgetSettingsDialog";
+import type { WidgetSettingsDialogProps } from "./WidgetSettingsDialog";
 import { isAutoHeightWidget } from "./widgetRegistry";
 
-// Dragging and resizing load with the first round of editing: a dashboard
-// that is only looked at needs just the placement.
-const EditableGridLayout = lazyNamed<EditableGridLayoutProps, typeof import("./EditableGridLayout")>(
-  () => import("./EditableGridLayout"),
-  "EditableGridLayout",
-);
+// Dragging, resizing and the editing dialogs load with the first round of
+// editing: a dashboard that is only looked at needs just the placement.
+type EditingModule = typeof import("./dashboardEditing");
+const loadEditing = () => import("./dashboardEditing");
+const EditableGridLayout = lazyNamed<EditableGridLayoutProps, EditingModule>(loadEditing, "EditableGridLayout");
+const WidgetCatalogDialog = lazyNamed<WidgetCatalogDialogProps, EditingModule>(loadEditing, "WidgetCatalogDialog");
+const WidgetSettingsDialog = lazyNamed<WidgetSettingsDialogProps, EditingModule>(loadEditing, "WidgetSettingsDialog");
 
 export interface DashboardGridProps {
   scope: DashboardScope;
@@ -105,6 +106,7 @@ export function DashboardGrid({
   const layoutRuns = useInFlight();
   const { ref: containerRef, width } = useMeasuredWidth();
   const editorReady = useLazyReady(EditableGridLayout, editMode);
+  const catalogReady = useLazyReady(WidgetCatalogDialog, catalogOpen);
 
   const leaveEditMode = useCallback(() => {
     setEditMode(false);
@@ -242,6 +244,7 @@ export function DashboardGrid({
 
   const anchorWidgets = sortWidgets(shown).filter((widget) => widget.enabled);
   const settingsWidget = settingsWidgetId ? byId.get(settingsWidgetId) : undefined;
+  const settingsReady = useLazyReady(WidgetSettingsDialog, settingsWidget !== undefined);
 
   return (
     <WidgetActionContext.Provider value={actions}>
@@ -315,7 +318,7 @@ export function DashboardGrid({
           </div>
         )}
       </div>
-      {catalogOpen && (
+      {catalogOpen && catalogReady && (
         <WidgetCatalogDialog
           entries={catalog.data ?? []}
           loading={catalog.isFetching && !catalog.data}
@@ -326,7 +329,7 @@ export function DashboardGrid({
           onClose={() => setCatalogOpen(false)}
         />
       )}
-      {settingsWidget && (
+      {settingsWidget && settingsReady && (
         <WidgetSettingsDialog
           widget={settingsWidget}
           settingsData={settingsData}

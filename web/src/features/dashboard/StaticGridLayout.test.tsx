@@ -21,20 +21,21 @@ function placements(container: HTMLElement) {
 
 describe("static grid layout", () => {
   it.each([
-    ["stacked widgets", [item("a", 0, 4), item("b", 4, 2), item("c", 6, 7)]],
-    ["a gap the grid closes", [item("a", 0, 3), item("b", 10, 2)]],
-    ["one tall widget", [item("a", 0, 20, 5)]],
-  ])("places %s where the grid library places them", (_, layout) => {
+    ["stacked widgets", 1000, [item("a", 0, 4), item("b", 4, 2), item("c", 6, 7)]],
+    ["a gap the grid closes", 1000, [item("a", 0, 3), item("b", 10, 2)]],
+    ["widgets listed out of row order", 961, [item("b", 9, 2), item("a", 0, 5), item("c", 30, 1)]],
+    ["one tall widget", 733, [item("a", 0, 20, 5)]],
+  ])("places %s where the grid library places them", (_, width, layout) => {
     const cards = layout.map((entry) => <div key={entry.i} data-item={entry.i} />);
     const still = render(
-      <StaticGridLayout width={1000} layout={layout}>
+      <StaticGridLayout width={width} layout={layout}>
         {cards}
       </StaticGridLayout>,
     );
     const expected = placements(still.container);
     cleanup();
     const editable = render(
-      <EditableGridLayout width={1000} layout={layout} onLayoutStop={() => undefined}>
+      <EditableGridLayout width={width} layout={layout} onLayoutStop={() => undefined}>
         {cards}
       </EditableGridLayout>,
     );

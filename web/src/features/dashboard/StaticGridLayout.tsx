@@ -1,10 +1,11 @@
-// The dashboard outside edit mode: the widgets where the grid library would
-// place them (its vertical compaction and pixel arithmetic), without its drag
-// and resize machinery, which only edit mode loads.
+// The dashboard outside edit mode: the widgets where the grid library puts
+// them, without any of its code, which only edit mode loads. Every widget
+// spans the full width, so the library's vertical compaction stacks them in
+// row order without gaps, and its pixel arithmetic reduces to rows.
 import { Children, cloneElement, isValidElement, type CSSProperties, type ReactElement, type ReactNode } from "react";
-import { bottom, calcGridItemPosition, cloneLayout, verticalCompactor, type Layout } from "react-grid-layout/core";
+import type { Layout } from "react-grid-layout";
 import { cn } from "../../ui/cn";
-import { GRID_COLUMNS, GRID_MARGIN, GRID_ROW_HEIGHT } from "./gridLayout";
+import { GRID_MARGIN, GRID_ROW_HEIGHT } from "./gridLayout";
 
 export interface GridLayoutProps {
   /** The container's width in whole pixels. */
@@ -16,28 +17,34 @@ export interface GridLayoutProps {
 
 type PlacedChild = ReactElement<{ className?: string; style?: CSSProperties }>;
 
+/** Row of each item once the gaps are closed: stacked in the order of their rows, as the library compacts. */
+function stackedRows(layout: Layout): Map<string, { y: number; h: number }> {
+  const placed = new Map<string, { y: number; h: number }>();
+  let next = 0;
+  for (const item of [...layout].sort((a, b) => a.y - b.y || a.x - b.x)) {
+    placed.set(item.i, { y: next, h: item.h });
+    next += item.h;
+  }
+  return placed;
+}
+
+/** Pixels of a span of rows, margins between them included. */
+const rowsPx = (rows: number) => Math.round(rows * GRID_ROW_HEIGHT + Math.max(0, rows - 1) * GRID_MARGIN[1]);
+
 export function StaticGridLayout({ width, layout, children }: GridLayoutProps) {
-  const placed = verticalCompactor.compact(cloneLayout(layout), GRID_COLUMNS);
-  const positions = {
-    cols: GRID_COLUMNS,
-    margin: GRID_MARGIN,
-    containerPadding: [0, 0] as const,
-    containerWidth: width,
-    rowHeight: GRID_ROW_HEIGHT,
-    maxRows: Infinity,
-  };
-  const rows = bottom(placed);
+  const placed = stackedRows(layout);
+  const rows = [...placed.values()].reduce((bottom, item) => Math.max(bottom, item.y + item.h), 0);
   return (
     <div className="react-grid-layout" style={{ position: "relative", height: rows * GRID_ROW_HEIGHT + (rows - 1) * GRID_MARGIN[1] }}>
       {Children.map(children, (child) => {
         if (!isValidElement(child)) return null;
-        const item = placed.find((entry) => entry.i === String(child.key));
+        const item = placed.get(String(child.key));
         if (!item) return null;
-        const { left, top, width: itemWidth, height } = calcGridItemPosition(positions, item.x, item.y, item.w, item.h);
+        const top = Math.round(item.y * (GRID_ROW_HEIGHT + GRID_MARGIN[1]));
         const element = child as PlacedChild;
         return cloneElement(element, {
           className: cn(element.props.className, "react-grid-item"),
-          style: { ...element.props.style, position: "absolute", width: itemWidth, height, transform: `translate(${left}px, ${top}px)` },
+          style: { ...element.props.style, position: "absolute", width, height: rowsPx(item.h), transform: `translate(0px, ${top}px)` },
         });
       })}
     </div>

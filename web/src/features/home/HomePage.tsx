@@ -21,12 +21,15 @@ import {
 import { connectivityText, sortProfiles, startupFailureReason, type HealthState } from "./homeTexts";
 import { HomeToolbar } from "./HomeToolbar";
 import { ProfileCards } from "./ProfileCards";
-import { SetupForm } from "./SetupForm";
+import type { SetupFormProps } from "./SetupForm";
 import { TodayCard } from "./TodayCard";
 import { useMidnightRefresh } from "./useMidnightRefresh";
 import { useRecognizedProfile } from "./useRecognizedProfile";
 
-// Cards first: the grid's code (with its layout library) follows them.
+// Only the first run shows the set-up form.
+const SetupForm = lazyNamed<SetupFormProps, typeof import("./SetupForm")>(() => import("./SetupForm"), "SetupForm");
+
+// Cards first: the grid's code follows them.
 const DashboardGrid = lazyNamed<DashboardGridProps, typeof import("../dashboard/DashboardGrid")>(
   () => import("../dashboard/DashboardGrid"),
   "DashboardGrid",
@@ -119,6 +122,7 @@ export function HomePage() {
   const health: HealthState = { failed: healthQuery.isError, report: healthQuery.data?.data };
   const family = setup.data?.family ?? null;
   useMidnightRefresh(family ? family.timezone || "Europe/Berlin" : null, family);
+  const setupFormReady = useLazyReady(SetupForm, setup.isSuccess && setup.data.hasFamily !== true);
 
   if (setup.isPending) return <StartupCard />;
   if (setup.isError) {
@@ -129,6 +133,6 @@ export function HomePage() {
       />
     );
   }
-  if (setup.data.hasFamily !== true) return <SetupForm connectivity={connectivityText(health)} />;
+  if (setup.data.hasFamily !== true) return setupFormReady ? <SetupForm connectivity={connectivityText(health)} /> : <StartupCard />;
   return <FamilyHome health={health} timeZone={family?.timezone || "Europe/Berlin"} locale={family?.locale || "de-DE"} />;
 }

@@ -19,7 +19,11 @@ function browserZone(): string {
 
 const SETUP_FIELDS = { parentDisplayName: "Elternprofil", parentPin: "Eltern-PIN" };
 
-export function SetupForm({ connectivity }: { connectivity: string }) {
+export interface SetupFormProps {
+  connectivity: string;
+}
+
+export function SetupForm({ connectivity }: SetupFormProps) {
   const [familyName, setFamilyName] = useState("Familie");
   const [parentName, setParentName] = useState("Mama");
   const [pin, setPin] = useState("");
