@@ -35,11 +35,10 @@ export function lazyNamed<Props extends object, Module extends Record<string, un
     }));
   const Lazy = lazy(async () => ({ default: await resolve() }));
 
+  // React takes a resolved lazy component for the component itself, so a
+  // page drawn through the wrapper keeps its state when drawn directly later.
   function LazyNamed(props: Props) {
-    // Chosen once per mount: switching from the lazy wrapper to the loaded
-    // component later would mount the page afresh and lose its state.
-    const [Component] = useState<ComponentType<Props>>(() => loaded ?? Lazy);
-    return createElement(Component, props);
+    return createElement(loaded ?? Lazy, props);
   }
   LazyNamed.preload = () => resolve().then(() => undefined);
   LazyNamed.isLoaded = () => loaded !== undefined;
