@@ -6,6 +6,9 @@ import { addDaysToDateKey, zoneDateKey, zonedDateTimeToInstant } from "../src/li
 import { useBrowserPage } from "./fixtures";
 import { signInWithPin } from "./session";
 
+/** A date key and a time as the event form shows them: day.month.year and 24 hours. */
+const shown = (key: string, time: string) => `${key.slice(8, 10)}.${key.slice(5, 7)}.${key.slice(0, 4)} ${time}`;
+
 const BERLIN = "Europe/Berlin";
 const berlin = (date: string, time: string) => zonedDateTimeToInstant(date, `${time}:00`, BERLIN).toISOString();
 
@@ -119,8 +122,8 @@ describe("calendar page", () => {
     await slot.click();
     const dialog = page.getByTestId("event-dialog");
     await expect.poll(() => dialog.getByRole("heading", { level: 2 }).textContent()).toBe("Termin erstellen");
-    expect(await page.getByTestId("event-start-input").inputValue()).toBe(`${tomorrow}T12:00`);
-    expect(await page.getByTestId("event-end-input").inputValue()).toBe(`${tomorrow}T13:00`);
+    expect(await page.getByTestId("event-start-input").inputValue()).toBe(shown(tomorrow, "12:00"));
+    expect(await page.getByTestId("event-end-input").inputValue()).toBe(shown(tomorrow, "13:00"));
     await page.getByTestId("event-title-input").fill("Kinderarzt");
     await page.getByTestId("event-participant-user-lena").check();
     await page.getByTestId("event-save-button").click();
@@ -128,7 +131,7 @@ describe("calendar page", () => {
     await expect.poll(() => page.getByRole("button", { name: "12:00 - 13:00 Kinderarzt" }).count()).toBe(1);
 
     await page.getByTestId(`calendar-allday-slot-${tomorrow}`).click();
-    expect(await page.getByTestId("event-start-input").inputValue()).toBe(`${tomorrow}T00:00`);
+    expect(await page.getByTestId("event-start-input").inputValue()).toBe(shown(tomorrow, "00:00"));
     expect(await page.getByTestId("event-all-day-input").isChecked()).toBe(false);
     await page.getByTestId("event-title-input").fill("Ferientag");
     await page.getByTestId("event-all-day-input").check();
@@ -165,8 +168,8 @@ describe("calendar page", () => {
     const chip = page.getByRole("button", { name: "03:00 Nachtwanderung" });
     await expect.poll(() => chip.count()).toBe(1);
     await chip.click();
-    expect(await page.getByTestId("event-start-input").inputValue()).toBe("2027-03-28T03:00");
-    expect(await page.getByTestId("event-end-input").inputValue()).toBe("2027-03-28T04:00");
+    expect(await page.getByTestId("event-start-input").inputValue()).toBe("28.03.2027 03:00");
+    expect(await page.getByTestId("event-end-input").inputValue()).toBe("28.03.2027 04:00");
   });
 
   it("keeps a typed title while the event is changed elsewhere, then saves it", async () => {

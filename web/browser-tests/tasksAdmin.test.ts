@@ -61,11 +61,38 @@ describe("tasks administration", () => {
     await page.getByTestId("task-row-task-zimmer").getByLabel("Aufgabe nochmal zuweisen").click();
     await expect.poll(() => page.getByTestId("task-title-input").inputValue()).toBe("Zimmer aufräumen");
     expect(await page.getByTestId("task-stars-count").textContent()).toBe("2 / 3");
-    expect(await page.getByTestId("task-due-at-input").inputValue()).toMatch(/T23:59$/);
+    expect(await page.getByTestId("task-due-at-input").inputValue()).toMatch(/^\d{2}\.\d{2}\.\d{4} 23:59$/);
     await page.getByTestId("task-save-button").click();
     await page.waitForURL(/\/parents\/tasks$/);
     expect(writes(await core.requests(), "POST", "/tasks")).toEqual([
       expect.objectContaining({ body: expect.objectContaining({ title: "Zimmer aufräumen", stars: 2, verificationRequired: true }) }),
+    ]);
+  });
+
+  it("reads due dates as day.month.year: a date typed alone is due at the end of that day, a visible-from date without its time is refused", async () => {
+    const { page, core } = browser;
+    await browser.open("/calendar");
+    await signInAsAnna(page);
+    await goWithin(page, "/parents/tasks/task-zimmer/edit");
+    const due = page.getByTestId("task-due-at-input");
+    // The demo task is due today at 18:00 Berlin time.
+    await expect.poll(() => due.inputValue()).toMatch(/^\d{2}\.\d{2}\.\d{4} 18:00$/);
+
+    await due.fill("24.12.2030");
+    const startsAt = page.getByTestId("task-starts-at-input");
+    await startsAt.fill("20.12.2030");
+    await page.getByTestId("task-title-input").click();
+    expect(await due.inputValue()).toBe("24.12.2030 23:59");
+    expect(await page.getByText("Bitte auch die Uhrzeit angeben (TT.MM.JJJJ HH:MM).").count()).toBe(1);
+    await page.getByTestId("task-save-button").click();
+    await expect.poll(() => page.getByText("„Sichtbar ab“ bitte als TT.MM.JJJJ HH:MM angeben").count()).toBe(1);
+    expect(writes(await core.requests(), "PATCH", "/tasks/task-zimmer")).toEqual([]);
+
+    await startsAt.fill("20.12.2030 7:30");
+    await page.getByTestId("task-save-button").click();
+    await page.waitForURL(/\/parents\/tasks$/);
+    expect(writes(await core.requests(), "PATCH", "/tasks/task-zimmer")).toEqual([
+      expect.objectContaining({ body: expect.objectContaining({ dueAt: "2030-12-24T22:59:00.000Z", startsAt: "2030-12-20T06:30:00.000Z" }) }),
     ]);
   });
 });

@@ -1,8 +1,10 @@
 import { Trash2 } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import type { CalendarEvent, RecurrenceEditScope } from "../../contract";
+import { parseDateTimeText } from "../../lib/dateTimeText";
 import { useInFlight } from "../../lib/inFlight";
 import { Button } from "../../ui/Button";
+import { DateTimeField } from "../../ui/DateTimeFields";
 import { draftFromEvent, isRecurringEvent, newDraft, type EventDraft } from "./eventDraft";
 
 export interface EventFormCalendar {
@@ -36,6 +38,9 @@ export interface EventFormProps {
   onDelete?: () => Promise<unknown> | void;
   onCancel: () => void;
 }
+
+/** The time an all-day event's dates stand at in the fields; only their days are sent. */
+const ALL_DAY_TIME = "00:00";
 
 const inputClass =
   "w-full rounded-xl border border-slate-300 bg-white px-3 py-2 text-base disabled:bg-slate-100 disabled:text-slate-500";
@@ -77,6 +82,7 @@ export function EventForm({
   const update = (patch: Partial<EventDraft>) => setDraft((current) => ({ ...current, ...patch }));
   const allowed = event ? canEdit : canCreate;
   const disabled = readOnly || !allowed;
+  const dayOnly = draft.allDay ? ALL_DAY_TIME : undefined;
   const recurring = Boolean(event) && (recurrenceInfo ? recurrenceInfo.isRecurring : event ? isRecurringEvent(event) : false);
   const offersScope = recurring && event?.provider === "GOOGLE" && !readOnly && Boolean(onRecurrenceEditScopeChange);
   const scope = recurrenceEditScope ?? "THIS_INSTANCE";
@@ -153,25 +159,25 @@ export function EventForm({
       </Field>
       <div className="grid gap-4 sm:grid-cols-2">
         <Field label="Start" htmlFor="event-start">
-          <input
+          <DateTimeField
             id="event-start"
-            type="datetime-local"
             data-testid="event-start-input"
             className={inputClass}
             value={draft.startAt}
+            completeTime={dayOnly}
             disabled={disabled}
-            onChange={(change) => update({ startAt: change.target.value })}
+            onChange={(startAt) => update({ startAt })}
           />
         </Field>
         <Field label="Ende" htmlFor="event-end">
-          <input
+          <DateTimeField
             id="event-end"
-            type="datetime-local"
             data-testid="event-end-input"
             className={inputClass}
             value={draft.endAt}
+            completeTime={dayOnly}
             disabled={disabled}
-            onChange={(change) => update({ endAt: change.target.value })}
+            onChange={(endAt) => update({ endAt })}
           />
         </Field>
       </div>
@@ -181,7 +187,11 @@ export function EventForm({
           data-testid="event-all-day-input"
           checked={draft.allDay}
           disabled={disabled}
-          onChange={(change) => update({ allDay: change.target.checked })}
+          onChange={(change) => {
+            const allDay = change.target.checked;
+            // An all-day event needs only the days: dates typed without a time now count.
+            update(allDay ? { allDay, startAt: parseDateTimeText(draft.startAt, ALL_DAY_TIME) ?? draft.startAt, endAt: parseDateTimeText(draft.endAt, ALL_DAY_TIME) ?? draft.endAt } : { allDay });
+          }}
         />
         Ganztag
       </label>

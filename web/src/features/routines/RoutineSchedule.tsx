@@ -1,6 +1,7 @@
 import type { ReactNode } from "react";
 import { cn } from "../../ui/cn";
 import { toggleDay, WEEKDAYS, type RecurrenceMode, type RoutineForm, type TimeMode } from "./routineForm";
+import { TimeField } from "../../ui/DateTimeFields";
 
 function Choice(props: { testId?: string; pressed: boolean; onClick(): void; children: ReactNode }) {
   return (
@@ -30,7 +31,7 @@ const TIMES: Array<[TimeMode, string]> = [
   ["window", "Zeitfenster"],
 ];
 
-const timeField = "min-h-12 rounded-xl border border-slate-300 bg-white px-3 text-base";
+const timeField = "min-h-12 w-32 rounded-xl border border-slate-300 bg-white px-3 text-base";
 
 export interface RoutineScheduleProps {
   draft: RoutineForm;
@@ -83,22 +84,20 @@ export function RoutineSchedule({ draft, update }: RoutineScheduleProps) {
           <div className="flex flex-wrap gap-4">
             <label className="flex flex-col gap-1 font-semibold text-slate-700">
               Anzeigen ab
-              <input
-                type="time"
+              <TimeField
                 data-testid="routine-visible-from-input"
                 value={draft.visibleFromTime}
-                onChange={(event) => update({ visibleFromTime: event.target.value })}
+                onChange={(visibleFromTime) => update({ visibleFromTime })}
                 className={timeField}
               />
             </label>
             {draft.timeMode === "window" && (
               <label className="flex flex-col gap-1 font-semibold text-slate-700">
                 Überfällig ab
-                <input
-                  type="time"
+                <TimeField
                   data-testid="routine-visible-until-input"
                   value={draft.visibleUntilTime}
-                  onChange={(event) => update({ visibleUntilTime: event.target.value })}
+                  onChange={(visibleUntilTime) => update({ visibleUntilTime })}
                   className={timeField}
                 />
               </label>

@@ -10,10 +10,12 @@ import { AssigneeToggles, toggleId } from "../../ui/AssigneeToggles";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { cn } from "../../ui/cn";
+import { DateTimeField } from "../../ui/DateTimeFields";
 import { StarInput } from "../../ui/StarInput";
 import {
   copiedTaskForm,
   copyTaskOf,
+  END_OF_DAY,
   endOfToday,
   newTaskForm,
   taskBody,
@@ -86,14 +88,15 @@ export function TaskEditorPage() {
         <div className="flex flex-col gap-4">
           <div className={labelClass}>
             <label htmlFor="task-due-at">Erledigen bis</label>
-            <div className="flex max-w-lg gap-2">
-              <input
+            <div className="flex max-w-lg items-start gap-2">
+              <DateTimeField
                 id="task-due-at"
-                type="datetime-local"
                 data-testid="task-due-at-input"
                 value={draft.dueAt}
-                onChange={(event) => update({ dueAt: event.target.value })}
-                className={cn(fieldClass, "min-w-0 flex-1")}
+                onChange={(dueAt) => update({ dueAt })}
+                completeTime={END_OF_DAY}
+                wrapperClassName="flex-1"
+                className={cn(fieldClass, "w-full")}
               />
               <Button
                 variant="secondary"
@@ -107,12 +110,12 @@ export function TaskEditorPage() {
           </div>
           <label className={labelClass}>
             Sichtbar ab (optional)
-            <input
-              type="datetime-local"
+            <DateTimeField
               data-testid="task-starts-at-input"
               value={draft.startsAt}
-              onChange={(event) => update({ startsAt: event.target.value })}
-              className={cn(fieldClass, "max-w-lg")}
+              onChange={(startsAt) => update({ startsAt })}
+              wrapperClassName="max-w-lg"
+              className={fieldClass}
             />
           </label>
         </div>

@@ -85,6 +85,10 @@ describe("saving", () => {
     [{ title: "t".repeat(161) }, "„Titel“ darf höchstens 160 Zeichen lang sein."],
     [{ title: "t".repeat(160) }, null],
     [{ description: "d".repeat(2001) }, "„Beschreibung“ darf höchstens 2000 Zeichen lang sein."],
+    // A due date without its time, as a field hands it on when nothing completes it, is refused, never sent as null.
+    [{ dueAt: "20.12.2026" }, "„Erledigen bis“ bitte als TT.MM.JJJJ HH:MM angeben"],
+    [{ startsAt: "20.12.2026" }, "„Sichtbar ab“ bitte als TT.MM.JJJJ HH:MM angeben"],
+    [{ dueAt: "2026-12-20T23:59", startsAt: "2026-12-19T07:00" }, null],
     [{}, null],
   ])("%j: %j", (patch, error) => {
     expect(taskFormError({ ...filled, ...patch })).toBe(error);

@@ -42,9 +42,12 @@ export function localInputToUtc(text: string): string | null {
   return Number.isNaN(date.getTime()) ? null : date.toISOString();
 }
 
+/** The time a due date typed without one means: the end of that day, as "Bis heute" sets it. */
+export const END_OF_DAY = "23:59";
+
 /** Today at 23:59 local time. */
 export function endOfToday(now: Date = new Date()): string {
-  return `${toLocalInput(now).slice(0, 10)}T23:59`;
+  return `${toLocalInput(now).slice(0, 10)}T${END_OF_DAY}`;
 }
 
 export function taskFormOf(task: Task): TaskForm {
@@ -106,6 +109,9 @@ export function taskFormError(form: TaskForm): string | null {
   if (form.title.trim() === "") return "Titel fehlt";
   if (form.assigneeIds.length === 0) return "Mindestens eine Person wählen";
   if (form.verificationRequired && !(form.stars >= 0 && form.stars <= 3)) return "Sterne müssen zwischen 0 und 3 liegen";
+  // A time that cannot be read is never sent as "no time".
+  if (form.dueAt !== "" && localInputToUtc(form.dueAt) === null) return "„Erledigen bis“ bitte als TT.MM.JJJJ HH:MM angeben";
+  if (form.startsAt !== "" && localInputToUtc(form.startsAt) === null) return "„Sichtbar ab“ bitte als TT.MM.JJJJ HH:MM angeben";
   // Then the contract's own lengths and formats, so the core never refuses what the form let through.
   return inputProblem(TaskInput, taskBody(form));
 }

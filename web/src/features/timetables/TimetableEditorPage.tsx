@@ -43,6 +43,8 @@ import {
   type TimetableImportDraft,
 } from "./timetableRecords";
 import { newBaseline, type SyncBaseline } from "./versionSync";
+import { DateField } from "../../ui/DateTimeFields";
+import { parseDateText } from "../../lib/dateTimeText";
 
 const fieldClass = "rounded-xl border border-slate-300 bg-white px-3 py-2";
 const EMPTY_DRAFT: Draft = { rows: [], entries: [] };
@@ -200,7 +202,9 @@ function TimetableEditor(props: EditorProps) {
           ? validFrom !== ""
           : true;
   const rowsProblem = rowsTimeProblem(draft.rows);
-  const canSave = Boolean(token) && !validToError && rowsProblem === null && name.trim() !== "" && draftReady && !saving;
+  // A date field hands on what it could not read as typed, and names the problem itself.
+  const datesReadable = [validFrom, validTo].every((date) => date === "" || parseDateText(date) === date);
+  const canSave = Boolean(token) && datesReadable && !validToError && rowsProblem === null && name.trim() !== "" && draftReady && !saving;
   const changed = editorSnapshot(draft, validTo, name) !== initial;
   const saturdayInDraft = draft.entries.some((entry) => entry.weekday === "SATURDAY");
 
@@ -325,11 +329,11 @@ function TimetableEditor(props: EditorProps) {
           )}
           {mode !== "edit" && (
             <Field label="Gültig ab" hint="Pflichtfeld für die neue Stundenplan-Version.">
-              <input type="date" data-testid="timetable-valid-from-input" className={fieldClass} value={validFrom} onChange={(event) => setValidFrom(event.target.value)} />
+              <DateField data-testid="timetable-valid-from-input" className={fieldClass} value={validFrom} onChange={setValidFrom} />
             </Field>
           )}
           <Field label="Gültig bis" hint="Optional. Ohne Nachfolgeversion ist der Stundenplan danach nicht mehr aktiv.">
-            <input type="date" data-testid="timetable-valid-to-input" className={fieldClass} value={validTo} onChange={(event) => setValidTo(event.target.value)} />
+            <DateField data-testid="timetable-valid-to-input" className={fieldClass} value={validTo} onChange={setValidTo} />
           </Field>
           {validToError && (
             <p data-testid="timetable-valid-to-error" className="text-sm font-medium text-red-600 md:col-span-2">

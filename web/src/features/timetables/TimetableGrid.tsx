@@ -5,6 +5,7 @@ import { Coffee, Plus, Trash2 } from "lucide-react";
 import type { CSSProperties } from "react";
 import type { SchoolWeekday, TimetableEntry } from "../../contract";
 import { cn } from "../../ui/cn";
+import { TimeField } from "../../ui/DateTimeFields";
 import { cellEntry, deriveTimetableRows, gridWeekdays, SCHOOL_WEEKDAYS, type TimetableRow } from "./timetableRows";
 
 export interface TimetableGridProps {
@@ -80,11 +81,12 @@ function LessonTimeCell({ row, editable, onRowTimeChange }: { row: TimetableRow;
     );
   }
   const change = (patch: Partial<TimetableRow>) => onRowTimeChange?.(row, { ...row, ...patch });
-  const input = "min-h-8 w-full rounded-md border border-slate-300 px-1 text-xs";
+  // min-w-0: the fields share the time column with their labels and never reach into the first weekday.
+  const input = "min-h-8 w-full min-w-0 rounded-md border border-slate-300 px-1 text-xs";
   return (
     <div className="flex flex-col gap-1 text-xs">
       <label className="flex items-center gap-1">
-        <span className="w-12 shrink-0">Stunde</span>
+        <span className="w-14 shrink-0">Stunde</span>
         <input
           type="number"
           min={1}
@@ -98,12 +100,26 @@ function LessonTimeCell({ row, editable, onRowTimeChange }: { row: TimetableRow;
         />
       </label>
       <label className="flex items-center gap-1">
-        <span className="w-12 shrink-0">Startzeit</span>
-        <input type="time" data-testid={`timetable-row-start-${row.position}`} value={row.startTime} onChange={(event) => change({ startTime: event.target.value })} className={input} />
+        <span className="w-14 shrink-0">Startzeit</span>
+        <TimeField
+          data-testid={`timetable-row-start-${row.position}`}
+          value={row.startTime}
+          onChange={(startTime) => change({ startTime })}
+          wrapperClassName="flex-1"
+          showProblem={false}
+          className={input}
+        />
       </label>
       <label className="flex items-center gap-1">
-        <span className="w-12 shrink-0">Endzeit</span>
-        <input type="time" data-testid={`timetable-row-end-${row.position}`} value={row.endTime} onChange={(event) => change({ endTime: event.target.value })} className={input} />
+        <span className="w-14 shrink-0">Endzeit</span>
+        <TimeField
+          data-testid={`timetable-row-end-${row.position}`}
+          value={row.endTime}
+          onChange={(endTime) => change({ endTime })}
+          wrapperClassName="flex-1"
+          showProblem={false}
+          className={input}
+        />
       </label>
     </div>
   );

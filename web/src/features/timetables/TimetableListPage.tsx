@@ -21,6 +21,8 @@ import { ParentSignInRedirect } from "../parent/ParentSignInRedirect";
 import { useAdminTimetables } from "./timetableQueries";
 import { CREATE_DRAFT_KEY, IMPORT_SETUP_KEY, localDateText, storeRecord, tomorrow, type TimetableCreateDraft, type TimetableImportSetup } from "./timetableRecords";
 import { timetableStatusLabel } from "./timetableRows";
+import { DateField } from "../../ui/DateTimeFields";
+import { parseDateText } from "../../lib/dateTimeText";
 
 const fieldClass = "rounded-xl border border-slate-300 bg-white px-3 py-2";
 
@@ -36,7 +38,7 @@ export function TimetableListPage() {
   const [validFrom, setValidFrom] = useState(today);
   const [pendingDelete, setPendingDelete] = useState<TimetableSummary | null>(null);
   const chosen: Profile | undefined = people.find((person) => person.id === chosenId) ?? people[0];
-  const canStart = Boolean(chosen) && name.trim() !== "" && validFrom !== "";
+  const canStart = Boolean(chosen) && name.trim() !== "" && validFrom !== "" && parseDateText(validFrom) === validFrom;
   const refresh = () => queryClient.invalidateQueries({ queryKey: queryKeys.timetablesRoot() });
   const remove = useGuardedMutation({
     mutationFn: (id: string) => goneCountsAsDone(currentCoreClient().deleteTimetable(id, token ?? "")),
@@ -112,7 +114,7 @@ export function TimetableListPage() {
           </label>
           <label className="flex flex-col gap-1 text-sm font-semibold">
             Gültig ab
-            <input type="date" className={fieldClass} value={validFrom} onChange={(event) => setValidFrom(event.target.value)} />
+            <DateField className={fieldClass} value={validFrom} onChange={setValidFrom} />
           </label>
         </div>
         <div className="flex flex-wrap gap-3">

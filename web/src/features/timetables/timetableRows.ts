@@ -25,6 +25,8 @@ export interface TimetableRow {
 export function rowTimeError(row: Pick<TimetableRow, "type" | "startTime" | "endTime">): string | null {
   if (row.type !== "LESSON") return null;
   if (!row.startTime || !row.endTime) return "Zeile hat keine vollständige Zeitangabe. Stunden ohne Zeit können nicht gespeichert werden.";
+  // A time field hands on what it could not read as typed.
+  if (![row.startTime, row.endTime].every((time) => /^\d{2}:\d{2}$/.test(time))) return "Zeiten bitte als HH:MM eingeben.";
   if (row.endTime <= row.startTime) return "Endzeit liegt vor der Startzeit der Zeile. Zeiten korrigieren.";
   return null;
 }
