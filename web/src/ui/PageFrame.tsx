@@ -52,7 +52,7 @@ export function PageFrame({ children }: { children: ReactNode }) {
         <header
           ref={setBar}
           data-testid="page-frame-bar"
-          className="relative z-40 flex h-[4.5rem] shrink-0 items-center justify-end gap-2 px-4"
+          className="relative z-40 flex h-(--frame-bar-height) shrink-0 items-center justify-end gap-2 px-4"
         />
         <div ref={holdScroller} data-testid="page-scroller" className="min-h-0 flex-1 overflow-y-auto overscroll-none">
           {children}

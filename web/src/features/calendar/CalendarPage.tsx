@@ -35,14 +35,15 @@ export function CalendarPage() {
   const mayEdit = (event: CalendarEvent) => canEditEvent(event, known, userId, has);
 
   return (
-    <main className="mx-auto flex min-h-full max-w-[90rem] flex-col gap-4 p-4 sm:p-6">
+    // As high as the page area: the calendar scrolls inside its card, with its day row and hour column in view.
+    <main className="mx-auto flex h-full max-w-[90rem] flex-col gap-4 p-4 sm:p-6">
       <div className="flex items-center gap-4">
         <Link to="/" className="rounded-xl px-3 py-2 font-semibold text-blue-700 hover:bg-blue-50">
           Family Home
         </Link>
         <h1 className="text-3xl font-bold">Kalender</h1>
       </div>
-      <Card className="overflow-x-auto p-3 sm:p-4">
+      <Card className="flex min-h-[24rem] flex-1 flex-col p-3 sm:p-4">
         <CalendarView
           events={events}
           mode={mode}

@@ -99,6 +99,7 @@ export function CalendarTimeGrid<E extends ViewEvent>({
         <button
           key={`head-${keys[index]}`}
           type="button"
+          data-testid={`calendar-day-header-${keys[index]}`}
           className={cn(
             "widget-action flex flex-col items-center justify-center border-b border-l border-slate-200 bg-slate-50 py-1 hover:bg-slate-100",
             keys[index] === todayKey && "bg-amber-200 hover:bg-amber-300",
@@ -159,6 +160,7 @@ export function CalendarTimeGrid<E extends ViewEvent>({
         return [
           <div
             key={`label-${hour}`}
+            data-testid={`calendar-hour-label-${String(hour).padStart(2, "0")}`}
             className={cn("border-b border-slate-200 bg-slate-50 px-2 pt-1 text-xs text-slate-500", stickyLeft)}
             style={{ gridRow: row, gridColumn: 1 }}
           >

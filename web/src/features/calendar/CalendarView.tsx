@@ -31,8 +31,11 @@ const MODES: ReadonlyArray<[CalendarViewMode, string]> = [
 /** The one calendar layout: it holds no state; its owner keeps anchor and mode. */
 export function CalendarView<E extends ViewEvent>(props: CalendarViewProps<E>) {
   const { mode, date, onDateChange, onModeChange } = props;
+  // Sticky headers need a scroll area of their own: the body scrolls inside the view, both ways, below
+  // its navigation, and the owner gives the view a bounded height.
+  const scrolls = props.stickyHeaders !== false;
   return (
-    <div className="flex min-w-0 flex-col gap-3">
+    <div className={cn("flex min-w-0 flex-col gap-3", scrolls && "min-h-0 flex-1")}>
       <div className="flex flex-wrap items-center gap-2">
         <button
           type="button"
@@ -70,13 +73,17 @@ export function CalendarView<E extends ViewEvent>(props: CalendarViewProps<E>) {
           ))}
         </div>
       </div>
-      {mode === "YEAR" ? (
-        <CalendarYearGrid date={date} onDateChange={onDateChange} onModeChange={onModeChange} />
-      ) : mode === "MONTH" ? (
-        <CalendarMonthGrid {...props} />
-      ) : (
-        <CalendarTimeGrid {...props} />
-      )}
+      <div data-testid="calendar-scroll-area" className={cn(scrolls && "min-h-0 flex-1 overflow-auto overscroll-contain")}>
+        <div className={cn(scrolls && "min-w-[48rem]")}>
+          {mode === "YEAR" ? (
+            <CalendarYearGrid date={date} onDateChange={onDateChange} onModeChange={onModeChange} />
+          ) : mode === "MONTH" ? (
+            <CalendarMonthGrid {...props} />
+          ) : (
+            <CalendarTimeGrid {...props} />
+          )}
+        </div>
+      </div>
       <span className="sr-only">
         {`Berechtigungen: ${props.canEdit ? "edit" : "no-edit"} ${props.canDelete ? "delete" : "no-delete"}`}
       </span>

@@ -68,7 +68,8 @@ export function CalendarDetailPage() {
           Neu
         </Button>
       </div>
-      <Card className="flex flex-col gap-4 overflow-x-auto">
+      {/* The view scrolls inside the card, which fits the page area once scrolled to. */}
+      <Card className={cn("flex flex-col gap-4", showView && "h-[calc(100dvh-var(--frame-bar-height)-2rem)] min-h-[24rem]")}>
         <div className="flex flex-wrap items-center justify-between gap-3">
           <h2 className="text-xl font-bold">{showView ? "Kalenderansicht" : "Einträge"}</h2>
           <div className="flex rounded-xl bg-slate-100 p-1">

@@ -24,24 +24,22 @@ export function CalendarViewWidget({ widget }: WidgetBodyProps) {
   const dialog = useCalendarWidgetDialog(data);
   if (!data) return <p className="text-sm text-slate-500">Kalender wird geladen.</p>;
   return (
-    <div className={cn("flex flex-col gap-2", !adjustHeight && "h-full min-h-0 overflow-auto")}>
+    <div className={cn("flex flex-col gap-2", !adjustHeight && "h-full min-h-0")}>
       {dialog.canCreate && <NewEventButton onClick={() => dialog.create(date)} />}
-      <div className={cn(!adjustHeight && "min-w-[48rem]")}>
-        <CalendarView
-          events={data.events}
-          mode={mode}
-          date={date}
-          canCreate={dialog.canCreate}
-          canEdit={false}
-          canDelete={false}
-          stickyHeaders={!adjustHeight}
-          compactEmptyRows
-          onCreateEvent={dialog.create}
-          onSelectEvent={dialog.open}
-          onDateChange={setDate}
-          onModeChange={setMode}
-        />
-      </div>
+      <CalendarView
+        events={data.events}
+        mode={mode}
+        date={date}
+        canCreate={dialog.canCreate}
+        canEdit={false}
+        canDelete={false}
+        stickyHeaders={!adjustHeight}
+        compactEmptyRows
+        onCreateEvent={dialog.create}
+        onSelectEvent={dialog.open}
+        onDateChange={setDate}
+        onModeChange={setMode}
+      />
       {dialog.element}
     </div>
   );
