@@ -4,6 +4,7 @@ import type { Browser, BrowserContext, BrowserContextOptions, Page } from "playw
 import { afterAll, afterEach, beforeAll, beforeEach, expect, inject } from "vitest";
 import { launchChromium } from "./browser";
 import { coreControls } from "./core";
+import { recordPageFetches } from "./pageFetches";
 
 /** The kiosk's window and the family's zone, unless a test file asks for others. */
 export const KIOSK_CONTEXT: BrowserContextOptions = {
@@ -29,6 +30,7 @@ export function useBrowserPage(contextOptions: BrowserContextOptions = {}) {
     await core.reset();
     context = await browser.newContext({ ...KIOSK_CONTEXT, ...contextOptions });
     context.setDefaultTimeout(15_000);
+    await recordPageFetches(context);
     state.page = await context.newPage();
     state.framesReceived = 0;
     state.page.on("websocket", (socket) =>

@@ -4,6 +4,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
+import { pageFetches, queuedWorkDone, repliesRead } from "./pageFetches";
 import { goInside, signInWithPin } from "./session";
 
 type Browser = ReturnType<typeof useBrowserPage>;
@@ -180,18 +181,25 @@ describe("logs page", () => {
     expect(first.get("from")).toBe("2026-12-17T23:00:00.000Z");
     expect(first.get("limit")).toBe("200");
 
+    const logsPath = "/api/v1/system-logs";
+    const sentBefore = (await pageFetches(page, logsPath)).started;
     await page.getByPlaceholder("Meldung oder Feld").pressSequentially("sync");
     await page.clock.runFor(299);
+    await queuedWorkDone(page);
+    expect((await pageFetches(page, logsPath)).started).toBe(sentBefore);
     expect((await logRequests()).length).toBe(1);
     await page.clock.runFor(1);
     await expect.poll(async () => (await logRequests()).length).toBe(2);
     expect((await logRequests())[1].get("query")).toBe("sync");
 
+    // A reload that fell due while the last reply was still unread would join it: each step waits for the page to read it.
+    await repliesRead(page, logsPath);
     await page.getByLabel("Live").check();
-    await page.clock.runFor(5000);
-    await expect.poll(async () => (await logRequests()).length).toBe(3);
-    await page.clock.runFor(5000);
-    await expect.poll(async () => (await logRequests()).length).toBe(4);
+    for (const count of [3, 4]) {
+      await page.clock.runFor(5000);
+      await repliesRead(page, logsPath);
+      expect((await logRequests()).length).toBe(count);
+    }
     const live = (await logRequests()).slice(1);
     expect(new Set(live.map((params) => params.get("from")))).toEqual(new Set(["2026-12-17T23:00:00.000Z"]));
   });
@@ -251,14 +259,19 @@ describe("hardware page", () => {
     const { page } = browser;
     await page.clock.install({ time: new Date("2026-12-18T09:30:00Z") });
     await signInAndGo(browser, "/parent/settings/hardware");
-    const polls = async () => (await requestsTo(browser, "/api/v1/vision/status")).length;
+    const statusPath = "/api/v1/vision/status";
+    const polls = async () => (await requestsTo(browser, statusPath)).length;
     await expect.poll(polls).toBeGreaterThanOrEqual(1);
+    // Pausing fires the poll that was due. Each step waits until the page has read its last reply: the
+    // core has logged that request by then, and a poll that fell due while it was unread would join it.
     await pauseClock(page);
+    await repliesRead(page, statusPath);
     const start = await polls();
-    await page.clock.runFor(1000);
-    await expect.poll(polls).toBe(start + 1);
-    await page.clock.runFor(1000);
-    await expect.poll(polls).toBe(start + 2);
+    for (const step of [1, 2]) {
+      await page.clock.runFor(1000);
+      await repliesRead(page, statusPath);
+      expect(await polls()).toBe(start + step);
+    }
 
     const wake = page.getByTestId("hardware-switch-wakeOnMotion");
     expect(await wake.isChecked()).toBe(true);
@@ -282,8 +295,13 @@ describe("hardware page", () => {
         return page.getByTestId("parent-logout-button").isVisible();
       })
       .toBe(true);
+    // A poll that fell due on the way out has reached the core once its reply is read.
+    await repliesRead(page, statusPath);
     const afterLeaving = await polls();
+    const sentBefore = (await pageFetches(page, statusPath)).started;
     await page.clock.runFor(3000);
+    // A poll starts inside the timer that runs it, so the page's own record shows it at once.
+    expect((await pageFetches(page, statusPath)).started).toBe(sentBefore);
     expect(await polls()).toBe(afterLeaving);
   });
 });
