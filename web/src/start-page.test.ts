@@ -89,7 +89,11 @@ const HOME = "src/features/home/HomePage.tsx";
 const START_ROUTE = () => staticClosure(["index.html", HOME]);
 /** The start route's budget, as the kiosk embeds it (Brotli). */
 const START_ROUTE_BROTLI_LIMIT = 200_000;
-/** What the home runs before its profile cards can show, unpacked as the web view parses it. */
+/**
+ * What the home runs before its profile cards can show, unpacked as the web
+ * view parses it. The libraries the cards cannot do without (React DOM,
+ * React Router, TanStack Query, Zod, tailwind-merge) weigh about 400 KB of it.
+ */
 const BEFORE_CARDS_RAW_LIMIT = 600_000;
 
 describe("start route's JavaScript", () => {
