@@ -4,7 +4,7 @@ import type { AvatarOptions } from "./avatarCode";
 
 function OvalGlasses() {
   return (
-    <g fill="none" stroke="#252C2F" strokeWidth="4">
+    <g data-avatar-extra="Oval" fill="none" stroke="#252C2F" strokeWidth="4">
       <ellipse cx="106" cy="114" rx="21" ry="14" fill="#ffffff" fillOpacity="0.25" />
       <ellipse cx="158" cy="114" rx="21" ry="14" fill="#ffffff" fillOpacity="0.25" />
       <path d="M127 112 Q132 107 137 112" />
@@ -14,9 +14,9 @@ function OvalGlasses() {
 }
 
 function Mouth({ type }: { type: string }) {
-  if (type === "SideSmile") return <path d="M116 152 Q136 166 152 148" fill="none" stroke="#000" strokeOpacity="0.7" strokeWidth="4" strokeLinecap="round" />;
-  if (type === "SideChew") return <path d="M118 154 Q126 148 134 154 Q142 160 150 152" fill="none" stroke="#000" strokeOpacity="0.7" strokeWidth="4" strokeLinecap="round" />;
-  if (type === "Whistling") return <ellipse cx="140" cy="154" rx="6" ry="7" fill="#000" fillOpacity="0.7" />;
+  if (type === "SideSmile") return <path data-avatar-extra={type} d="M116 152 Q136 166 152 148" fill="none" stroke="#000" strokeOpacity="0.7" strokeWidth="4" strokeLinecap="round" />;
+  if (type === "SideChew") return <path data-avatar-extra={type} d="M118 154 Q126 148 134 154 Q142 160 150 152" fill="none" stroke="#000" strokeOpacity="0.7" strokeWidth="4" strokeLinecap="round" />;
+  if (type === "Whistling") return <ellipse data-avatar-extra={type} cx="140" cy="154" rx="6" ry="7" fill="#000" fillOpacity="0.7" />;
   return null;
 }
 
@@ -31,7 +31,7 @@ function Wreath() {
     [178, 78, "#FF8FB1"],
   ] as const;
   return (
-    <g>
+    <g data-avatar-extra="LongHairWreath">
       <path d="M84 82 Q132 30 180 82" fill="none" stroke="#5FAF5F" strokeWidth="5" strokeLinecap="round" />
       {flowers.map(([cx, cy, fill]) => (
         <g key={`${cx}-${cy}`}>
@@ -44,7 +44,7 @@ function Wreath() {
 }
 
 function Fringe({ color }: { color: string }) {
-  return <path d="M84 86 Q90 60 118 58 Q150 54 176 70 Q182 80 180 90 Q160 74 132 76 Q104 78 84 86 Z" fill={color} />;
+  return <path data-avatar-extra="LongHairFringe" d="M84 86 Q90 60 118 58 Q150 54 176 70 Q182 80 180 90 Q160 74 132 76 Q104 78 84 86 Z" fill={color} />;
 }
 
 export const OWN_MOUTHS = ["SideSmile", "SideChew", "Whistling"];
