@@ -73,7 +73,7 @@ export function CalendarView<E extends ViewEvent>(props: CalendarViewProps<E>) {
           ))}
         </div>
       </div>
-      <div data-testid="calendar-scroll-area" className={cn(scrolls && "min-h-0 flex-1 overflow-auto overscroll-contain")}>
+      <div data-testid="calendar-scroll-area" className={cn(scrolls && "min-h-0 flex-1 overflow-auto")}>
         <div className={cn(scrolls && "min-w-[48rem]")}>
           {mode === "YEAR" ? (
             <CalendarYearGrid date={date} onDateChange={onDateChange} onModeChange={onModeChange} />

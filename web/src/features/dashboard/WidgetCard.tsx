@@ -135,8 +135,9 @@ export function WidgetCard({ widget, editMode, autoHeight, onOpenSettings, onDel
           </div>
         )}
       </header>
-      {/* A body taller than a card of fixed height scrolls inside the card. */}
-      <div ref={areaRef} className={cn("mt-2 min-h-0 flex-1", autoHeight ? "overflow-hidden" : "overflow-y-auto overscroll-contain")}>
+      {/* A body taller than a card of fixed height scrolls inside the card; a swipe at its end, or over a
+          card with nothing to scroll, moves the page on. */}
+      <div ref={areaRef} className={cn("mt-2 min-h-0 flex-1", autoHeight ? "overflow-hidden" : "overflow-y-auto")}>
         <div ref={contentRef} className={cn("widget-content", !autoHeight && "h-full")}>
           <WidgetBody widget={widget} />
         </div>

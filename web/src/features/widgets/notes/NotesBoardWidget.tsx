@@ -64,7 +64,7 @@ export function NotesBoardWidget({ widget }: WidgetBodyProps) {
           </button>
         )}
       </div>
-      <div className={cn("rounded-2xl", !settings.adjustHeight && "min-h-0 flex-1 overflow-y-auto overscroll-contain")}>
+      <div className={cn("rounded-2xl", !settings.adjustHeight && "min-h-0 flex-1 overflow-y-auto")}>
         {data.items.length === 0 ? (
           <p className="rounded-2xl bg-slate-100 py-8 text-center text-slate-500">Noch keine Zettel.</p>
         ) : (

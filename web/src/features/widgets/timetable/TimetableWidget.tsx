@@ -51,7 +51,7 @@ export function TimetableWidget({ widget }: WidgetBodyProps) {
   const mayEdit = actorId !== null && timetable?.personId === actorId && permissions.hasPermission("timetable.edit");
 
   return (
-    <div className="flex h-full flex-col gap-3 overflow-auto overscroll-contain">
+    <div className="flex h-full flex-col gap-3 overflow-auto">
       <div className="flex flex-wrap items-center gap-2">
         <h3 className="text-lg font-bold">{timetable?.name}</h3>
         {!effective.active && (

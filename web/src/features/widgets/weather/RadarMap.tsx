@@ -42,7 +42,18 @@ export function RadarMap({ latitude, longitude, zoom, tileUrl, wmsUrl, layer, op
   useEffect(() => {
     const container = containerRef.current;
     if (!container) return;
-    const map = L.map(container, { zoomControl: false, attributionControl: false });
+    // The map stays centred at the widget's zoom: it takes no wheel, drag, pinch, tap or key, so the page
+    // scrolls over it on a touch screen and a swipe never pans the rain out of view.
+    const map = L.map(container, {
+      zoomControl: false,
+      attributionControl: false,
+      dragging: false,
+      touchZoom: false,
+      scrollWheelZoom: false,
+      doubleClickZoom: false,
+      boxZoom: false,
+      keyboard: false,
+    });
     mapRef.current = map;
     let observer: ResizeObserver | undefined;
     if (typeof ResizeObserver !== "undefined") {

@@ -51,7 +51,7 @@ export function WebuntisTimetableWidget({ widget }: WidgetBodyProps) {
           {`Stand: ${clockText(data.lastFetchedAt) ?? "-"}`}
         </span>
       </div>
-      <div className="min-h-0 flex-1 overflow-auto overscroll-contain">{body}</div>
+      <div className="min-h-0 flex-1 overflow-auto">{body}</div>
       {open && <LessonDetailDialog lesson={open} onClose={() => setOpen(null)} />}
     </div>
   );
