@@ -43,14 +43,30 @@
     });
   };
 
-  // Lazy pages and widget bodies load as modules, which no fetch counts: the
-  // page has settled once nothing was added, removed or rewritten for a while.
+  // Lazy pages and widget bodies load as modules, which no fetch counts, and
+  // cards take their measured height a moment after their content: the page
+  // has settled once nothing was added, removed, rewritten or restyled for a
+  // while. The rain radar's map changes inside on its own and does not count.
   // A navigation inside the application counts as a change: the page it
   // leaves may still be shown, unchanged, until the router has drawn the next.
   let lastChange = performance.now();
-  new MutationObserver(() => {
-    lastChange = performance.now();
-  }).observe(document, { childList: true, characterData: true, subtree: true });
+  const inMap = (node) => (node instanceof Element ? node : node.parentElement)?.closest(".leaflet-container");
+  new MutationObserver((records) => {
+    if (records.some((record) => !inMap(record.target))) lastChange = performance.now();
+  }).observe(document, {
+    childList: true,
+    characterData: true,
+    subtree: true,
+    attributes: true,
+    attributeFilter: ["style", "class", "hidden"],
+  });
+  // A transition or a finite animation still running (a card growing to its height).
+  const moving = () =>
+    document.getAnimations().some((animation) => {
+      if (animation.playState !== "running") return false;
+      const target = animation.effect?.target;
+      return Number.isFinite(animation.effect?.getComputedTiming().iterations) && !(target && inMap(target));
+    });
 
   const visible = (element) => element.getClientRects().length > 0 && !element.closest("[hidden]");
   const visibleAll = (selector) => [...document.querySelectorAll(selector)].filter(visible);
@@ -82,7 +98,7 @@
         return {
           path: location.pathname,
           drawn,
-          busy: visibleAll('[aria-busy="true"]').length > 0 || texts.some((said) => LOADING_TEXT.test(said)),
+          busy: visibleAll('[aria-busy="true"]').length > 0 || texts.some((said) => LOADING_TEXT.test(said)) || moving(),
           inflight,
           quietMs: Math.round(performance.now() - lastChange),
           failures,

@@ -30,6 +30,7 @@ constexpr const char* kProbeHandler = "tovenaRouteProbe";
 constexpr auto kPageTimeout = 30s;  // one page on a loaded machine; a healthy one draws in well under a second
 constexpr auto kPoll = 100ms;
 constexpr int kQuietMs = 300;  // how long a drawn page stays unchanged before it counts as settled
+constexpr auto kPictureDelay = 1s;
 const std::string kOrigin = "tovena://localhost";
 
 struct Visit {
@@ -132,6 +133,8 @@ class RouteVisitor {
     for (auto i = mark; i < reports.size(); ++i)
       visit.problems.push_back(reports[i].kind + " at " + reports[i].url + ": " + reports[i].text);
     if (!screenshots_) return;
+    // Pictures are for people: the last cards may still be growing to their measured height.
+    page_.run_for(kPictureDelay);
     auto folder = *screenshots_ / visit.phase;
     std::filesystem::create_directories(folder);
     auto saved = page_.save_page_picture(folder / (screenshot_name(visit.path) + ".png"), kPatience);
