@@ -4,6 +4,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
+import { pageFetches, queuedWorkDone, repliesRead } from "./pageFetches";
 import { addVirtualAuthenticator, enterPin } from "./session";
 
 async function signInAsAnna(page: Page) {
@@ -70,8 +71,14 @@ describe("profile access", () => {
     const confirm = (await core.requests()).find((entry) => entry.path === `/api/v1${enrollmentPath}/confirm`);
     expect(confirm).toMatchObject({ method: "POST", status: 200, body: { replaceExisting: true } });
 
+    // A poll sent just before the confirmation has reached the core once the page has read its reply.
+    const enrollmentPolls = `/api/v1${enrollmentPath}`;
+    await repliesRead(page, enrollmentPolls);
     const before = (await polls()).length;
+    const sent = (await pageFetches(page, enrollmentPolls)).started;
     await page.clock.runFor(5000);
+    await queuedWorkDone(page);
+    expect((await pageFetches(page, enrollmentPolls)).started).toBe(sent);
     expect((await polls()).length).toBe(before);
   });
 

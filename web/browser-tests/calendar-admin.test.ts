@@ -3,6 +3,8 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
+import { pageFetches, queuedWorkDone, repliesRead } from "./pageFetches";
+import { pauseClock } from "./pageClock";
 
 async function openCalendarsAsAnna(page: Page, open: (path: string) => Promise<void>) {
   await open("/parents");
@@ -13,7 +15,8 @@ async function openCalendarsAsAnna(page: Page, open: (path: string) => Promise<v
   await expect.poll(() => page.getByTestId("calendar-card-cal-familie").isVisible()).toBe(true);
 }
 
-const isStatusPoll = (path: string) => path.startsWith("/api/v1/calendar/google/callback-status?");
+const STATUS_POLL_PATH = "/api/v1/calendar/google/callback-status?";
+const isStatusPoll = (path: string) => path.startsWith(STATUS_POLL_PATH);
 
 describe("calendar administration", () => {
   const browser = useBrowserPage();
@@ -43,19 +46,34 @@ describe("calendar administration", () => {
       await route.continue();
     });
     const popup = browser.context.waitForEvent("page");
+    // From here the page's time moves only with the test, and each step waits until the page has read the last
+    // poll's reply: the core has logged the request by then, and a poll falling due before would join it.
+    await pauseClock(page);
     await anna.first().click();
     await expect.poll(() => anna.allTextContents()).toEqual(["Warte auf Google...", "Warte auf Google..."]);
     expect(await anna.first().isDisabled()).toBe(true);
     const polls = async () => (await core.requests()).filter((entry) => isStatusPoll(entry.path));
     await expect.poll(async () => (await polls()).length).toBe(1);
+    await repliesRead(page, STATUS_POLL_PATH);
     await page.clock.runFor(1500);
-    await expect.poll(async () => (await polls()).length).toBe(2);
+    await repliesRead(page, STATUS_POLL_PATH);
+    expect((await polls()).length).toBe(2);
 
     allowCallback();
     await (await popup).waitForLoadState();
     await page.clock.runFor(1500);
-    await expect.poll(() => anna.allTextContents()).toEqual(["Google neu verbinden", "Google neu verbinden"]);
+    await repliesRead(page, STATUS_POLL_PATH);
+    // The outcome reaches the buttons on the query library's zero-delay timer.
+    await expect
+      .poll(async () => {
+        await page.clock.runFor(1);
+        return anna.allTextContents();
+      })
+      .toEqual(["Google neu verbinden", "Google neu verbinden"]);
+    const sent = (await pageFetches(page, STATUS_POLL_PATH)).started;
     await page.clock.runFor(6000);
+    await queuedWorkDone(page);
+    expect((await pageFetches(page, STATUS_POLL_PATH)).started).toBe(sent);
     // One flow for the account: one state, polled until it completed, then no more.
     expect((await polls()).length).toBe(3);
     expect(new Set((await polls()).map((entry) => entry.path)).size).toBe(1);
@@ -131,26 +149,44 @@ describe("calendar administration", () => {
     await page.getByTestId("google-code-input").fill("abc");
     expect(await page.getByTestId("google-auth-url-button").count()).toBe(0);
     await page.getByTestId("google-code-input").fill("");
+    // From here the page's time moves only with the test; each step waits until the page has read the last poll's reply.
+    await pauseClock(page);
     await page.getByTestId("google-auth-url-button").click();
     await expect.poll(() => page.getByText("Warte auf Google-Callback im lokalen Core.").count()).toBe(1);
     const polls = async () => (await core.requests()).filter((entry) => isStatusPoll(entry.path)).length;
+    const sent = async () => (await pageFetches(page, STATUS_POLL_PATH)).started;
     await expect.poll(polls).toBe(1);
+    await repliesRead(page, STATUS_POLL_PATH);
     await page.clock.runFor(1400);
+    await queuedWorkDone(page);
+    expect(await sent()).toBe(1);
     expect(await polls()).toBe(1);
     await page.clock.runFor(100);
-    await expect.poll(polls).toBe(2);
+    await repliesRead(page, STATUS_POLL_PATH);
+    expect(await polls()).toBe(2);
     await page.clock.runFor(1500);
-    await expect.poll(polls).toBe(3);
+    await repliesRead(page, STATUS_POLL_PATH);
+    expect(await polls()).toBe(3);
 
     const popup = browser.context.waitForEvent("page");
     await page.getByTestId("google-open-button").click();
     await (await popup).waitForLoadState();
     await page.clock.runFor(1500);
-    await expect.poll(() => page.getByText("Google ist verbunden").count()).toBe(1);
+    await repliesRead(page, STATUS_POLL_PATH);
+    // The outcome reaches the panel on the query library's zero-delay timer.
+    await expect
+      .poll(async () => {
+        await page.clock.runFor(1);
+        return page.getByText("Google ist verbunden").count();
+      })
+      .toBe(1);
     const done = await polls();
     expect(done).toBe(4);
     await page.clock.runFor(7500);
+    await queuedWorkDone(page);
+    expect(await sent()).toBe(done);
     expect(await polls()).toBe(done);
+    await page.clock.resume();
 
     const select = page.getByTestId("google-calendar-select");
     expect(await select.locator("option").allTextContents()).toEqual(["Anna", "Feiertage in Deutschland (Read-only)", "Geburtstage (Read-only)"]);

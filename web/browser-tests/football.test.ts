@@ -1,6 +1,7 @@
-import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
+import { pageFetches, queuedWorkDone, repliesRead } from "./pageFetches";
+import { pauseClock } from "./pageClock";
 import { recordPageRequests } from "./loopbackOnly";
 
 type Browser = ReturnType<typeof useBrowserPage>;
@@ -11,11 +12,6 @@ async function footballRequests(browser: Browser, method: string, path: string) 
   return (await browser.core.requests()).filter((entry) => entry.method === method && entry.path.startsWith(path));
 }
 
-/** Stops the page's clock shortly after now; the test moves time by hand from there on. */
-async function pauseClock(page: Page) {
-  const now = await page.evaluate(() => Date.now());
-  await page.clock.pauseAt(now + 1000);
-}
 
 describe("football widget", () => {
   const browser = useBrowserPage();
@@ -53,27 +49,40 @@ describe("football widget", () => {
     const widget = page.locator("[data-widget-type='football.matches']").first();
     await widget.locator("[data-status='LIVE']").first().waitFor();
     await pauseClock(page);
-    const todays = async () => (await footballRequests(browser, "GET", `/api/v1/football/matches?date=${berlinToday()}`)).length;
-    // The poll runs a minute after the last answer: once it has come, the next is 60 s away.
+    const todaysPath = `/api/v1/football/matches?date=${berlinToday()}`;
+    const todays = async () => (await footballRequests(browser, "GET", todaysPath)).length;
+    const sent = async () => (await pageFetches(page, todaysPath)).started;
+    // The poll runs a minute after the last answer was read, by the page's clock. Each step waits until the page has
+    // read its reply: the core has logged the request by then, and a poll falling due before would join it.
+    const untilDue = async () => 60_000 - ((await pageFetches(page, todaysPath)).sinceLastRead ?? 0);
+    await repliesRead(page, todaysPath);
     const before = await todays();
-    await page.clock.runFor(60_000);
-    await expect.poll(todays).toBe(before + 1);
-    await page.clock.runFor(20);
-    await page.clock.runFor(59_000);
+    await page.clock.runFor(await untilDue());
+    await repliesRead(page, todaysPath);
     expect(await todays()).toBe(before + 1);
-    await page.clock.runFor(1_000);
-    await expect.poll(todays).toBe(before + 2);
+    const sentAfterFirst = await sent();
+    await page.clock.runFor((await untilDue()) - 1);
+    await queuedWorkDone(page);
+    expect(await sent()).toBe(sentAfterFirst);
+    expect(await todays()).toBe(before + 1);
+    await page.clock.runFor(1);
+    await repliesRead(page, todaysPath);
+    expect(await todays()).toBe(before + 2);
 
     await core.football({ matchStatus: "FINISHED" });
-    await page.clock.runFor(60_000);
-    await expect.poll(todays).toBe(before + 3);
+    await page.clock.runFor(await untilDue());
+    await repliesRead(page, todaysPath);
+    expect(await todays()).toBe(before + 3);
     await expect
       .poll(async () => {
         await page.clock.runFor(20);
         return widget.locator("[data-status='LIVE']").count();
       })
       .toBe(0);
+    const sentWhenFinished = await sent();
     await page.clock.runFor(180_000);
+    await queuedWorkDone(page);
+    expect(await sent()).toBe(sentWhenFinished);
     expect(await todays()).toBe(before + 3);
   });
 });

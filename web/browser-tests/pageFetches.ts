@@ -10,6 +10,8 @@ import { expect } from "vitest";
 interface FetchRecord {
   path: string;
   read: boolean;
+  /** The page's clock when the reply was read: a query's refetch interval starts over from here. */
+  readAt: number | null;
 }
 
 declare global {
@@ -26,7 +28,7 @@ function recordFetches() {
   const recordOf = new WeakMap<Response, FetchRecord>();
   window.fetch = (input: RequestInfo | URL, init?: RequestInit) => {
     const url = new URL(input instanceof Request ? input.url : String(input), location.href);
-    const record: FetchRecord = { path: url.pathname + url.search, read: false };
+    const record: FetchRecord = { path: url.pathname + url.search, read: false, readAt: null };
     records.push(record);
     return fetchOfPage.call(window, input, init).then(
       (response) => {
@@ -51,6 +53,7 @@ function recordFetches() {
         return record
           ? body.finally(() => {
               record.read = true;
+              record.readAt = Date.now();
             })
           : body;
       },
@@ -62,11 +65,19 @@ export async function recordPageFetches(context: BrowserContext): Promise<void> 
   await context.addInitScript(recordFetches);
 }
 
-/** The fetches the page started to paths beginning with `pathStart`, and how many of their replies it has not read yet. */
-export async function pageFetches(page: Page, pathStart: string): Promise<{ started: number; unread: number }> {
+/**
+ * The fetches the page started to paths beginning with `pathStart`: how many, how many of their replies it has
+ * not read yet, and how long ago by the page's clock it read the last one (null before the first).
+ */
+export async function pageFetches(page: Page, pathStart: string): Promise<{ started: number; unread: number; sinceLastRead: number | null }> {
   return page.evaluate((start) => {
     const matching = (window.__pageFetches ?? []).filter((record) => record.path.startsWith(start));
-    return { started: matching.length, unread: matching.filter((record) => !record.read).length };
+    const readTimes = matching.flatMap((record) => (record.readAt === null ? [] : [record.readAt]));
+    return {
+      started: matching.length,
+      unread: matching.filter((record) => !record.read).length,
+      sinceLastRead: readTimes.length === 0 ? null : Date.now() - Math.max(...readTimes),
+    };
   }, pathStart);
 }
 

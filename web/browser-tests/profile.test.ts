@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
+import { repliesRead } from "./pageFetches";
+import { pauseClock } from "./pageClock";
 
 describe("profile page", () => {
   const browser = useBrowserPage(KIOSK_CONTEXT);
@@ -16,7 +18,12 @@ describe("profile page", () => {
     await expect
       .poll(async () => (await core.requests()).some((entry) => entry.path === "/api/v1/dashboard/family"))
       .toBe(true);
+    await repliesRead(page, "/api/v1/dashboard/family");
+    // From here the page's time moves only with the test, and a touch starts the time-out over at a moment the
+    // test knows: with the clock running, a busy machine would let the time-out run on while the test waits.
+    await pauseClock(page);
     await page.clock.runFor(500);
+    await page.getByTestId("profile-heading").click();
 
     await page.clock.runFor(timeoutMs - 2000);
     expect(new URL(page.url()).pathname).toBe("/f/demo/profile/user-ben");

@@ -4,6 +4,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
+import { pauseClock } from "./pageClock";
 import { pageFetches, queuedWorkDone, repliesRead } from "./pageFetches";
 import { goInside, signInWithPin } from "./session";
 
@@ -16,11 +17,6 @@ async function signInAndGo(browser: Browser, path: string) {
   await goInside(browser.page, path);
 }
 
-/** Stops the page's clock shortly after now, so that the test moves time by hand from there on. */
-async function pauseClock(page: Page) {
-  const now = await page.evaluate(() => Date.now());
-  await page.clock.pauseAt(now + 1000);
-}
 
 const row = (page: Page, card: string, label: string) => page.getByTestId(card).locator(`[data-row="${label}"]`);
 

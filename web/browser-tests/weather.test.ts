@@ -1,14 +1,32 @@
-import type { Page } from "playwright-core";
+import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { formatFrameTime } from "../src/features/widgets/weather/radarFrames";
 import { useBrowserPage } from "./fixtures";
+import { pageFetches, queuedWorkDone } from "./pageFetches";
+import { pauseClock } from "./pageClock";
 import { recordPageRequests } from "./loopbackOnly";
 import { signInWithPin } from "./session";
 
-/** Stops the page's clock shortly after now; the test moves time by hand from there on. */
-async function pauseClock(page: Page) {
-  const now = await page.evaluate(() => Date.now());
-  await page.clock.pauseAt(now + 1000);
+/**
+ * With the page's clock paused since the page opened: runs the page's timers in small steps until the radar is
+ * on screen and playing. Widgets above may still grow with their content, so it scrolls until then. The radar
+ * moves on a few frames at most meanwhile; with the clock running it would play on while a busy machine keeps
+ * the test waiting, and come round to its first frame again.
+ */
+async function bringRadarOnScreen(page: Page, radar: Locator): Promise<void> {
+  await expect
+    .poll(async () => {
+      await page.clock.runFor(20);
+      return radar.count();
+    })
+    .toBe(1);
+  await expect
+    .poll(async () => {
+      await page.clock.runFor(20);
+      await radar.scrollIntoViewIfNeeded();
+      return radar.getAttribute("data-animating");
+    })
+    .toBe("true");
 }
 
 describe("weather widgets", () => {
@@ -20,6 +38,7 @@ describe("weather widgets", () => {
     const wmsTimes = () => [...new Set(requests.urls.filter((url) => url.includes("/__devcore/wms")).map((url) => new URL(url).searchParams.get("time")))];
     await page.clock.install();
     await browser.open("/");
+    await pauseClock(page);
     const radar = page.getByTestId("rain-radar");
     const shownTime = () => radar.getAttribute("data-shown-time");
     const dashboard = (await (await page.request.get(`${browser.coreOrigin}/api/v1/dashboard/family`)).json()).data as {
@@ -28,15 +47,15 @@ describe("weather widgets", () => {
     const { tileAttribution } = dashboard.widgets.find((w) => w.widgetType === "weather.rain-radar")!.renderData;
     // The stand-in's frames are 5 minutes apart (and the page's series may be a step older than a fresh one).
     const after = (time: string, steps = 1) => new Date(Date.parse(time) + steps * 300_000).toISOString().replace(".000", "");
-    // Widgets above may still grow with their content: scroll until the radar is on screen and playing.
+    await bringRadarOnScreen(page, radar);
+    // The map itself loads once the radar has come near the screen.
     await expect
       .poll(async () => {
-        await radar.scrollIntoViewIfNeeded();
-        return radar.getAttribute("data-animating");
+        await page.clock.runFor(20);
+        return shownTime();
       })
-      .toBe("true");
-    // The map itself loads once the radar has come near the screen.
-    await expect.poll(shownTime).not.toBeNull();
+      .not.toBeNull();
+    // Pausing again moves the clock on by a second, running the frame timer once at its end: from there the next frame is 900 ms away.
     await pauseClock(page);
     // The frame on its way, if any, comes into view (its caption is the current one); then the radar waits for the clock.
     const caption = page.getByTestId("rain-radar-frame-time");
@@ -103,6 +122,8 @@ describe("weather widgets", () => {
     await pauseClock(page);
     await search.pressSequentially("Be");
     await page.clock.runFor(349);
+    await queuedWorkDone(page);
+    expect((await pageFetches(page, "/api/v1/weather/locations/search")).started).toBe(0);
     expect(await searches()).toEqual([]);
     await page.clock.runFor(1);
     await expect.poll(searches).toEqual(["Be"]);
@@ -149,16 +170,17 @@ describe("weather widgets on a device set to New York", () => {
     });
     await page.clock.install();
     await browser.open("/");
+    await pauseClock(page);
     const radar = page.getByTestId("rain-radar");
     const caption = page.getByTestId("rain-radar-frame-time");
+    await bringRadarOnScreen(page, radar);
     await expect
       .poll(async () => {
-        await radar.scrollIntoViewIfNeeded();
-        return radar.getAttribute("data-animating");
+        await page.clock.runFor(20);
+        return radar.getAttribute("data-shown-time");
       })
-      .toBe("true");
+      .not.toBeNull();
     await pauseClock(page);
-    await expect.poll(() => radar.getAttribute("data-shown-time")).not.toBeNull();
     // The frame on view, or one a step or two on whose image is still on its way.
     const shown = (await radar.getAttribute("data-shown-time"))!;
     const text = await caption.textContent();
