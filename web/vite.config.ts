@@ -16,6 +16,12 @@ export default defineConfig({
   test: {
     include: ["src/**/*.test.{ts,tsx}"],
     environment: "node",
+    // Ceilings, not waits: every test waits for conditions, and on a machine busy with other builds rendering
+    // a page (or loading it lazily) can take many times as long as alone. Testing Library's own ceiling is set
+    // in the setup file.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
+    setupFiles: ["src/testing/unitSetup.ts"],
     // The avatar package imports directories, which Node itself refuses: let Vite resolve it.
     server: { deps: { inline: ["@vierweb/avataaars"] } },
   },

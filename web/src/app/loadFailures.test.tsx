@@ -3,7 +3,7 @@
 // list page says that it could not be loaded, and why, in German.
 import { screen } from "@testing-library/react";
 import type { ReactNode } from "react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import { IntegrationListPage } from "../features/integrations/IntegrationListPage";
 import { PeopleListPage } from "../features/people/PeopleListPage";
 import { RoutineListPage } from "../features/routines/RoutineListPage";
@@ -14,9 +14,6 @@ import { renderAdminPage } from "../testing/adminPage";
 import { installFakeCore, resetShell } from "../testing/shell";
 
 afterEach(resetShell);
-// The query layer tries three times before a failure shows.
-vi.setConfig({ testTimeout: 30_000 });
-const SLOW = { timeout: 15_000 };
 
 const REASON = "Der Core konnte die Anfrage nicht bearbeiten. Bitte später erneut versuchen.";
 
@@ -35,7 +32,7 @@ describe("a list the core refused", () => {
       return { status: 500, body: { error: { code: "INTERNAL_ERROR", message: "The core failed to answer the request" } } };
     });
     renderAdminPage([{ path: "/list", element: page }], "/list");
-    expect(await screen.findByText(`${lead} ${REASON}`, {}, SLOW)).toBeTruthy();
+    expect(await screen.findByText(`${lead} ${REASON}`)).toBeTruthy();
     expect(screen.queryByText(empty, { exact: false })).toBeNull();
   });
 });

@@ -60,9 +60,9 @@ describe("route table", () => {
     expect(screen.getByTestId("parent-access-denied")).toBeTruthy();
     usePermissionStore.setState({ permissions: { "user-anna": ["admin"] } });
     act(() => useSessionStore.getState().setSession("token-1", "user-anna", "PARENT"));
-    expect(await screen.findByRole("heading", { name: "Aufgaben" }, { timeout: 10_000 })).toBeTruthy();
+    expect(await screen.findByRole("heading", { name: "Aufgaben" })).toBeTruthy();
     expect(screen.queryByTestId("parent-access-denied")).toBeNull();
-  }, 20_000);
+  });
 });
 
 describe("route reports", () => {

@@ -8,10 +8,8 @@ import { installFakeCore, renderSignInShell, requestSignIn, resetShell, signInSe
 
 afterEach(resetShell);
 
-
 const press = (testId: string) => fireEvent.click(screen.getByTestId(testId));
 const typePin = (digits: string) => [...digits].forEach((digit) => press(`parent-pin-key-${digit}`));
-
 
 async function openDialog(path = "/calendar") {
   renderSignInShell(path);
@@ -228,10 +226,10 @@ describe("PIN sign-in", () => {
     renderSignInShell();
     void requestSignIn((auth) => auth.requestAuth());
     // Three attempts in all, with the query library's back-off between them.
-    await waitFor(() => expect(core.requests).toHaveLength(3), { timeout: 8000 });
+    await waitFor(() => expect(core.requests).toHaveLength(3));
     await screen.findByText("Noch kein Account vorhanden.");
     expect((screen.getByTestId("parent-unlock-button") as HTMLButtonElement).disabled).toBe(true);
-  }, 10_000);
+  });
 });
 
 describe("overlays", () => {

@@ -12,7 +12,6 @@ vi.mock("@simplewebauthn/browser", () => ({
   startRegistration: async () => ({ id: "cred-1", rawId: "cred-1", type: "public-key", response: {}, clientExtensionResults: {} }),
 }));
 
-const PATIENT = { timeout: 5_000 };
 afterEach(resetShell);
 
 const anna = { ...sampleUser(), id: "user-anna", displayName: "Anna", role: "PARENT", permissions: ["admin"] };
@@ -75,10 +74,10 @@ function renderAccess(userId: string, pollStatus = "ACTIVE") {
 const requestsTo = (core: ReturnType<typeof renderAccess>, method: string, path: string) =>
   core.requests.filter((request) => request.method === method && new URL(request.url).pathname === `/api/v1${path}`);
 
-describe("profile access page", { timeout: 20_000 }, () => {
+describe("profile access page", () => {
   it("refuses a threshold outside the bounds without a request and shows a sent one with four decimals", async () => {
     const core = renderAccess("user-anna");
-    await waitFor(() => expect(screen.getByTestId("face-threshold").textContent).toBe("0.6000"), PATIENT);
+    await waitFor(() => expect(screen.getByTestId("face-threshold").textContent).toBe("0.6000"));
     const input = screen.getByTestId("face-threshold-input");
     fireEvent.change(input, { target: { value: "0.3" } });
     fireEvent.submit(input.closest("form")!);
@@ -86,13 +85,13 @@ describe("profile access page", { timeout: 20_000 }, () => {
 
     fireEvent.change(input, { target: { value: "0.5" } });
     fireEvent.submit(input.closest("form")!);
-    await waitFor(() => expect(screen.getByTestId("face-threshold").textContent).toBe("0.5000"), PATIENT);
+    await waitFor(() => expect(screen.getByTestId("face-threshold").textContent).toBe("0.5000"));
     expect(requestsTo(core, "PATCH", "/vision/face-identities/face-1/threshold")[0].body).toEqual({ matchThreshold: 0.5 });
   });
 
   it("shows a child's face card without passkeys and asks for none", async () => {
     const core = renderAccess("user-ben");
-    await waitFor(() => expect(screen.getByTestId("profile-access-heading").textContent).toBe("Ben"), PATIENT);
+    await waitFor(() => expect(screen.getByTestId("profile-access-heading").textContent).toBe("Ben"));
     expect(screen.getByTestId("face-status").textContent).toBe("Nicht eingerichtet");
     expect(screen.queryByTestId("passkeys-section")).toBeNull();
     expect(core.requests.some((request) => request.url.includes("/passkeys"))).toBe(false);
@@ -100,14 +99,14 @@ describe("profile access page", { timeout: 20_000 }, () => {
 
   it("drops the enrolment card when the enrolment expires, and follows it no more", async () => {
     const core = renderAccess("user-ben", "EXPIRED");
-    await waitFor(() => expect(screen.getByTestId("face-enroll-button")).toHaveProperty("disabled", false), PATIENT);
+    await waitFor(() => expect(screen.getByTestId("face-enroll-button")).toHaveProperty("disabled", false));
     fireEvent.click(screen.getByTestId("face-enroll-button"));
-    await waitFor(() => expect(screen.getByTestId("face-enrollment-samples").textContent).toBe("2 / 5"), PATIENT);
+    await waitFor(() => expect(screen.getByTestId("face-enrollment-samples").textContent).toBe("2 / 5"));
     expect(screen.getByTestId("face-enroll-button")).toHaveProperty("disabled", true);
     expect(screen.getByTestId("face-enrollment-confirm-button")).toHaveProperty("disabled", true);
     expect(screen.getByText("Leicht links")).toBeTruthy();
 
-    await waitFor(() => expect(screen.queryByTestId("face-enrollment-card")).toBeNull(), PATIENT);
+    await waitFor(() => expect(screen.queryByTestId("face-enrollment-card")).toBeNull());
     const polls = requestsTo(core, "GET", "/vision/enrollments/enroll-1").length;
     await new Promise((done) => setTimeout(done, 2_200));
     expect(requestsTo(core, "GET", "/vision/enrollments/enroll-1").length).toBe(polls);
@@ -120,10 +119,10 @@ describe("profile access page", { timeout: 20_000 }, () => {
     [" Laptop ", "Laptop"],
   ])("registering with the name %j sends the label %j", async (name, label) => {
     const core = renderAccess("user-anna");
-    await waitFor(() => expect(screen.getByText("Keine Passkeys.")).toBeTruthy(), PATIENT);
+    await waitFor(() => expect(screen.getByText("Keine Passkeys.")).toBeTruthy());
     fireEvent.change(screen.getByTestId("passkey-name-input"), { target: { value: name } });
     fireEvent.click(screen.getByTestId("profile-passkey-other-button"));
-    await waitFor(() => expect(screen.getByTestId("profile-passkey-status").textContent).toBe("Passkey gespeichert."), PATIENT);
+    await waitFor(() => expect(screen.getByTestId("profile-passkey-status").textContent).toBe("Passkey gespeichert."));
     const verify = requestsTo(core, "POST", "/auth/passkeys/registration/verify")[0].body as Record<string, unknown>;
     expect(verify.label).toBe(label);
     expect("label" in verify).toBe(label !== undefined);

@@ -1,16 +1,12 @@
 // @vitest-environment jsdom
 import { fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import { sampleIntegration } from "../../contract/testing/samples";
 import { renderAdminPage } from "../../testing/adminPage";
 import { installFakeCore, resetShell } from "../../testing/shell";
 import { IntegrationFormRoute } from "./IntegrationFormRoute";
 
 afterEach(resetShell);
-
-// Pages and forms load lazily; a busy machine may take a while.
-const SLOW = { timeout: 10_000 };
-vi.setConfig({ testTimeout: 30_000 });
 
 const ROUTES = [
   { path: "/parents/integrations/:type/new", element: <IntegrationFormRoute key="new" /> },
@@ -38,21 +34,21 @@ describe("a new library connection", () => {
       return undefined;
     });
     renderAdminPage(ROUTES, "/parents/integrations/lmscloud/new");
-    await screen.findByText("Neue LMSCloud-Verbindung", {}, SLOW);
+    await screen.findByText("Neue LMSCloud-Verbindung");
     type("integration-name-input", "Bücherei");
     type("integration-portal-url-input", "https://b.example");
     type("integration-login-input", "123");
     type("integration-password-input", "geheim");
     fireEvent.click(screen.getByTestId("integration-save-test-button"));
-    await waitFor(() => expect(screen.getByTestId("integration-form-error").textContent).toBe("Der Core konnte die Anfrage nicht bearbeiten. Bitte später erneut versuchen."), SLOW);
+    await waitFor(() => expect(screen.getByTestId("integration-form-error").textContent).toBe("Der Core konnte die Anfrage nicht bearbeiten. Bitte später erneut versuchen."));
     expect(screen.getByTestId("where").textContent).toBe("/parents/integrations/lmscloud/new");
     expect(screen.getByTestId("integration-password-input")).toHaveProperty("value", "geheim");
 
     fireEvent.click(screen.getByTestId("integration-save-test-button"));
-    await waitFor(() => expect(screen.getByTestId("where").textContent).toBe("/parents/integrations/lmscloud/int-new/edit"), SLOW);
+    await waitFor(() => expect(screen.getByTestId("where").textContent).toBe("/parents/integrations/lmscloud/int-new/edit"));
     const writes = core.requests.filter((request) => request.method !== "GET").map((request) => `${request.method} ${pathOf(request.url)}`);
     expect(writes).toEqual(["POST /integrations", "POST /integrations/int-new/test", "PATCH /integrations/int-new", "POST /integrations/int-new/test"]);
-    expect((await screen.findByTestId("integration-test-result", {}, SLOW)).textContent).toBe("Verbindung passt, 1 Ausleihe(n) gefunden.");
+    expect((await screen.findByTestId("integration-test-result")).textContent).toBe("Verbindung passt, 1 Ausleihe(n) gefunden.");
     expect(screen.getByTestId("integration-password-input")).toHaveProperty("value", "");
   });
 });
@@ -63,14 +59,14 @@ describe("WebUntis input check", () => {
       pathOf(request.url) === "/integrations" ? { body: { data: [], meta: { count: 0 } } } : undefined,
     );
     renderAdminPage(ROUTES, "/parents/integrations/webuntis/new");
-    await screen.findByText("Neue WebUntis-Verbindung", {}, SLOW);
+    await screen.findByText("Neue WebUntis-Verbindung");
     type("integration-name-input", "Schule");
     type("integration-school-url-input", "https://w.example");
     type("integration-school-input", "gs");
     type("integration-username-input", "ben");
     type("integration-mobile-key-input", "12345");
     fireEvent.click(screen.getByTestId("integration-save-test-button"));
-    const error = await screen.findByTestId("integration-form-error", {}, SLOW);
+    const error = await screen.findByTestId("integration-form-error");
     expect(error.textContent).toBe("„Mobile-Schlüssel“ muss mindestens 8 Zeichen lang sein.");
     expect(core.requests.filter((request) => request.method !== "GET")).toEqual([]);
     type("integration-mobile-key-input", "123456");
@@ -81,5 +77,5 @@ describe("WebUntis input check", () => {
 it("an unknown connection type has no form", async () => {
   installFakeCore();
   renderAdminPage(ROUTES, "/parents/integrations/foo/new");
-  expect((await screen.findByTestId("integration-unknown-type", {}, SLOW)).textContent).toBe("Unbekannter Verbindungstyp.");
+  expect((await screen.findByTestId("integration-unknown-type")).textContent).toBe("Unbekannter Verbindungstyp.");
 });

@@ -12,8 +12,6 @@ import { installFakeCore, renderInShell, resetShell } from "../../testing/shell"
 import { ParentGuard } from "./ParentGuard";
 
 const realFetch = usePermissionStore.getState().fetchUserPermissions;
-// Patient conditions: the component tests share the machine with other builds.
-const PATIENT = { timeout: 5_000 };
 
 afterEach(() => {
   resetShell();
@@ -62,7 +60,7 @@ function signIn(userId: string, permissions: PermissionKey[] | undefined) {
 
 const denied = () => screen.queryByTestId("parent-access-denied");
 
-describe("parent guard", { timeout: 20_000 }, () => {
+describe("parent guard", () => {
   it("refuses without a session and links to the sign-in with path, query and fragment", () => {
     renderGuarded("/parent/timetables?week=2#mo");
     expect(denied()?.textContent).toBe("Zugriff verweigert");
@@ -121,13 +119,13 @@ describe("parent guard", { timeout: 20_000 }, () => {
 
     // The sign-in opens in place; the page does not leave.
     fireEvent.click(screen.getByTestId("parent-access-denied-login-link"));
-    expect(await screen.findByTestId("parent-auth-modal", {}, PATIENT)).toBeTruthy();
+    expect(await screen.findByTestId("parent-auth-modal")).toBeTruthy();
     expect(screen.getByTestId("where").textContent).toBe("/parents/tasks/new");
-    await waitFor(() => expect(screen.getByTestId("auth-account-tile-user-anna").getAttribute("data-selected")).toBe("true"), PATIENT);
+    await waitFor(() => expect(screen.getByTestId("auth-account-tile-user-anna").getAttribute("data-selected")).toBe("true"));
     for (const digit of "1234") fireEvent.click(screen.getByTestId(`parent-pin-key-${digit}`));
     fireEvent.click(screen.getByTestId("parent-unlock-button"));
 
-    await waitFor(() => expect(denied()).toBeNull(), PATIENT);
+    await waitFor(() => expect(denied()).toBeNull());
     const input = screen.getByLabelText("Titel") as HTMLInputElement;
     expect(input.closest("[hidden]")).toBeNull();
     expect(input.value).toBe("Fenster putzen");
@@ -141,7 +139,7 @@ describe("parent guard", { timeout: 20_000 }, () => {
     signIn("user-anna", ["admin"]);
     act(end);
     expect(denied()).not.toBeNull();
-    if (asks) expect(await screen.findByTestId("parent-auth-modal", {}, PATIENT)).toBeTruthy();
+    if (asks) expect(await screen.findByTestId("parent-auth-modal")).toBeTruthy();
     else expect(screen.queryByTestId("parent-auth-modal")).toBeNull();
     expect(screen.getByTestId("parent-access-denied-login-link")).toBeTruthy();
   });

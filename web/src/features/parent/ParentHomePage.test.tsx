@@ -8,9 +8,6 @@ import { useSessionStore } from "../../session/sessionStore";
 import { installFakeCore, renderInShell, resetShell } from "../../testing/shell";
 import { ParentHomePage, visibleTiles } from "./ParentHomePage";
 
-// Patient conditions: the component tests share the machine with other builds.
-const PATIENT = { timeout: 5_000 };
-
 afterEach(resetShell);
 
 const ALL_TILES = [
@@ -68,12 +65,12 @@ function renderHome(path: string) {
 }
 
 async function signInAsAnna() {
-  await waitFor(() => expect(screen.getByTestId("auth-account-tile-user-anna").getAttribute("data-selected")).toBe("true"), PATIENT);
+  await waitFor(() => expect(screen.getByTestId("auth-account-tile-user-anna").getAttribute("data-selected")).toBe("true"));
   for (const digit of "1234") fireEvent.click(screen.getByTestId(`parent-pin-key-${digit}`));
   fireEvent.click(screen.getByTestId("parent-unlock-button"));
 }
 
-describe("parent home", { timeout: 20_000 }, () => {
+describe("parent home", () => {
   it("shows a person signed in for themselves the refusal without a sign-in", () => {
     renderHome("/parents");
     act(() => useSessionStore.getState().setSession("token-ben", "user-ben", "SELF"));
@@ -89,7 +86,7 @@ describe("parent home", { timeout: 20_000 }, () => {
     expect(screen.queryByTestId("admin-tile-tasks")).toBeNull();
 
     await signInAsAnna();
-    await waitFor(() => expect(screen.getByTestId("where").textContent).toBe("/parent/timetables"), PATIENT);
+    await waitFor(() => expect(screen.getByTestId("where").textContent).toBe("/parent/timetables"));
     const logout = core.requests.find((request) => request.method === "DELETE");
     expect(logout?.headers["x-session-token"]).toBe("token-jonas");
   });
@@ -115,8 +112,8 @@ describe("parent home", { timeout: 20_000 }, () => {
     usePermissionStore.setState({ permissions: { "user-anna": ["admin"] } });
     renderHome(path);
     await signInAsAnna();
-    await waitFor(() => expect(useSessionStore.getState().sessionToken).toBe("token-anna"), PATIENT);
-    await waitFor(() => expect(screen.getByTestId("where").textContent).toBe(end), PATIENT);
+    await waitFor(() => expect(useSessionStore.getState().sessionToken).toBe("token-anna"));
+    await waitFor(() => expect(screen.getByTestId("where").textContent).toBe(end));
   });
 
   it("leaves: the session is gone at once, the core is told with the old token, and the page goes home", async () => {
@@ -126,7 +123,7 @@ describe("parent home", { timeout: 20_000 }, () => {
     fireEvent.click(screen.getByTestId("parent-logout-button"));
     expect(useSessionStore.getState().sessionToken).toBeNull();
     expect(screen.getByTestId("where").textContent).toBe("/");
-    await waitFor(() => expect(core.requests.some((request) => request.method === "DELETE")).toBe(true), PATIENT);
+    await waitFor(() => expect(core.requests.some((request) => request.method === "DELETE")).toBe(true));
     expect(core.requests.find((request) => request.method === "DELETE")?.headers["x-session-token"]).toBe("token-anna");
   });
 });

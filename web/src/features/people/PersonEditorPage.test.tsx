@@ -11,9 +11,6 @@ import { PersonEditorPage } from "./PersonEditorPage";
 import { PeopleListPage } from "./PeopleListPage";
 import { PinSection } from "./PinSection";
 
-// Patient conditions: the component tests share the machine with other builds.
-const PATIENT = { timeout: 5_000 };
-
 afterEach(resetShell);
 // The accordion scrolls an opened item into view; jsdom has no layout to scroll.
 beforeAll(() => {
@@ -60,11 +57,10 @@ function renderEditor(path: string, own: PermissionKey[] = ["admin"]) {
 const nameInput = () => screen.getByTestId("person-name-input") as HTMLInputElement;
 const box = (key: string) => screen.getByTestId(`person-permission-${key}`) as HTMLInputElement;
 
-// Each case renders the whole editor (37 rights and the accordion): slow on a busy machine.
-describe("person editor", { timeout: 20_000 }, () => {
+describe("person editor", () => {
   it("keeps unsaved name and rights when a PIN change refreshes the list", async () => {
     const core = renderEditor("/parents/people/user-ben/edit");
-    await waitFor(() => expect(nameInput().value).toBe("Ben"), PATIENT);
+    await waitFor(() => expect(nameInput().value).toBe("Ben"));
     fireEvent.change(nameInput(), { target: { value: "Benjamin" } });
     fireEvent.click(box("nfc.manage"));
 
@@ -73,8 +69,8 @@ describe("person editor", { timeout: 20_000 }, () => {
     fireEvent.change(screen.getByTestId("profile-pin-input"), { target: { value: "4321" } });
     fireEvent.click(screen.getByTestId("profile-pin-save-button"));
 
-    expect(await screen.findByText("PIN wurde geändert.", {}, PATIENT)).toBeTruthy();
-    await waitFor(() => expect(screen.getByText("Für dieses Profil ist eine PIN eingerichtet.")).toBeTruthy(), PATIENT);
+    expect(await screen.findByText("PIN wurde geändert.")).toBeTruthy();
+    await waitFor(() => expect(screen.getByText("Für dieses Profil ist eine PIN eingerichtet.")).toBeTruthy());
     expect(core.requests.filter((r) => r.method === "GET" && r.url.endsWith("/users")).length).toBeGreaterThan(1);
     expect(nameInput().value).toBe("Benjamin");
     expect(box("nfc.manage").checked).toBe(true);
@@ -83,7 +79,7 @@ describe("person editor", { timeout: 20_000 }, () => {
 
   it("stores a preset avatar as a code after one change, and a colour left alone as null", async () => {
     const core = renderEditor("/parents/people/user-ben/edit");
-    await waitFor(() => expect(nameInput().value).toBe("Ben"), PATIENT);
+    await waitFor(() => expect(nameInput().value).toBe("Ben"));
     fireEvent.click(screen.getByRole("button", { name: "Dashboard Design" }));
     expect(screen.getByRole("button", { name: "Akzentfarbe #2563eb" }).getAttribute("aria-pressed")).toBe("true");
     fireEvent.click(screen.getByRole("button", { name: "Avatar" }));
@@ -92,7 +88,7 @@ describe("person editor", { timeout: 20_000 }, () => {
     expect(screen.getByRole("button", { name: "Haarfarbe Red" }).getAttribute("aria-pressed")).toBe("true");
     fireEvent.click(screen.getByTestId("person-save-button"));
 
-    await waitFor(() => expect(core.requests.some((r) => r.method === "PATCH")).toBe(true), PATIENT);
+    await waitFor(() => expect(core.requests.some((r) => r.method === "PATCH")).toBe(true));
     const body = core.requests.find((r) => r.method === "PATCH")?.body as { avatar: string; color: string | null };
     expect(body.avatar).toMatch(/^[0-9a-zA-Z]{15}$/);
     expect(body.color).toBeNull();
@@ -100,14 +96,14 @@ describe("person editor", { timeout: 20_000 }, () => {
 
   it("locks the last admin's admin right", async () => {
     renderEditor("/parents/people/user-anna/edit");
-    await waitFor(() => expect(nameInput().value).toBe("Anna"), PATIENT);
+    await waitFor(() => expect(nameInput().value).toBe("Anna"));
     expect(box("admin").checked).toBe(true);
     expect(box("admin").disabled).toBe(true);
   });
 
   it("lets admin ticked for somebody who is not an admin yet be unticked, keeping the other changes", async () => {
     renderEditor("/parents/people/user-ben/edit");
-    await waitFor(() => expect(nameInput().value).toBe("Ben"), PATIENT);
+    await waitFor(() => expect(nameInput().value).toBe("Ben"));
     fireEvent.click(box("nfc.manage"));
     fireEvent.click(box("admin"));
     expect([box("admin").checked, box("admin").disabled]).toEqual([true, false]);
@@ -138,17 +134,17 @@ describe("person editor", { timeout: 20_000 }, () => {
       </Routes>,
       "/parents/people/user-anna/edit",
     );
-    await waitFor(() => expect(nameInput().value).toBe("Anna"), PATIENT);
+    await waitFor(() => expect(nameInput().value).toBe("Anna"));
     fireEvent.click(box("admin.users.manage"));
     fireEvent.click(screen.getByTestId("person-save-button"));
-    await screen.findByTestId("person-row-user-ben", {}, PATIENT);
+    await screen.findByTestId("person-row-user-ben");
     expect(usePermissionStore.getState().permissions["user-anna"]).not.toContain("admin.users.manage");
     expect(screen.queryByTestId("people-new-button")).toBeNull();
   });
 
   it("offers a manager only the keys they hold", async () => {
     renderEditor("/parents/people/new", ["admin.users.manage", "task.complete"]);
-    await waitFor(() => expect(screen.getByTestId("person-save-button")).toHaveProperty("disabled", false), PATIENT);
+    await waitFor(() => expect(screen.getByTestId("person-save-button")).toHaveProperty("disabled", false));
     expect(box("admin").disabled).toBe(true);
     expect(box("task.verify").disabled).toBe(true);
     expect(box("task.complete").disabled).toBe(false);
@@ -160,7 +156,7 @@ describe("person editor", { timeout: 20_000 }, () => {
 
   it("shows the first broken rule under the form and sends nothing", async () => {
     const core = renderEditor("/parents/people/new");
-    await waitFor(() => expect(screen.getByTestId("person-save-button")).toHaveProperty("disabled", false), PATIENT);
+    await waitFor(() => expect(screen.getByTestId("person-save-button")).toHaveProperty("disabled", false));
     fireEvent.change(nameInput(), { target: { value: " anna " } });
     fireEvent.click(screen.getByTestId("person-save-button"));
     expect(screen.getByTestId("person-form-error").textContent).toBe("Name muss eindeutig sein");

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterEach, expect, it, vi } from "vitest";
+import { afterEach, expect, it } from "vitest";
 import { queryKeys } from "../../api/queryKeys";
 import type { RoutineTemplate } from "../../contract";
 import { FAMILY_USERS, renderAdminPage } from "../../testing/adminPage";
@@ -8,10 +8,6 @@ import { installFakeCore, resetShell } from "../../testing/shell";
 import { RoutineEditorPage } from "./RoutineEditorPage";
 
 afterEach(resetShell);
-
-// Pages and forms load lazily; a busy machine may take a while.
-const SLOW = { timeout: 10_000 };
-vi.setConfig({ testTimeout: 30_000 });
 
 const ROUTES = [
   { path: "/parents/routines", element: null },
@@ -54,14 +50,14 @@ it("fills the draft once per template and sends an unknown rule back unchanged",
   let stored = template();
   const core = fakeCore(() => stored);
   const { queryClient } = renderAdminPage(ROUTES, "/parents/routines/rtpl-1/edit");
-  const input = await screen.findByDisplayValue("Abendroutine", {}, SLOW);
+  const input = await screen.findByDisplayValue("Abendroutine");
   fireEvent.change(input, { target: { value: "Abendroutine neu" } });
   stored = template({ title: "Vom Core geändert" });
   await act(() => queryClient.refetchQueries({ queryKey: queryKeys.routineTemplate("rtpl-1") }));
   expect(screen.getByTestId("routine-title-input")).toHaveProperty("value", "Abendroutine neu");
 
   fireEvent.click(screen.getByTestId("routine-save-button"));
-  await waitFor(() => expect(screen.getByTestId("where").textContent).toBe("/parents/routines"), SLOW);
+  await waitFor(() => expect(screen.getByTestId("where").textContent).toBe("/parents/routines"));
   const patch = core.requests.find((request) => request.method === "PATCH");
   expect(patch?.body).toMatchObject({ title: "Abendroutine neu", recurrenceRule: "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO" });
 });
@@ -69,10 +65,10 @@ it("fills the draft once per template and sends an unknown rule back unchanged",
 it("replaces an unknown rule once the repetition is changed", async () => {
   const core = fakeCore(() => template());
   renderAdminPage(ROUTES, "/parents/routines/rtpl-1/edit");
-  await screen.findByDisplayValue("Abendroutine", {}, SLOW);
+  await screen.findByDisplayValue("Abendroutine");
   fireEvent.click(screen.getByTestId("routine-recurrence-daily"));
   fireEvent.click(screen.getByTestId("routine-save-button"));
-  await waitFor(() => expect(core.requests.find((request) => request.method === "PATCH")?.body).toMatchObject({ recurrenceRule: "FREQ=DAILY" }), SLOW);
+  await waitFor(() => expect(core.requests.find((request) => request.method === "PATCH")?.body).toMatchObject({ recurrenceRule: "FREQ=DAILY" }));
 });
 
 it.each([
@@ -81,7 +77,7 @@ it.each([
 ])("a duplicate from %s starts as %j", async (_case, state, title) => {
   fakeCore(() => template());
   renderAdminPage(ROUTES, "/parents/routines/new", state);
-  await screen.findByTestId("assignee-toggle-user-ben", {}, SLOW);
+  await screen.findByTestId("assignee-toggle-user-ben");
   expect(screen.getByTestId("routine-title-input")).toHaveProperty("value", title);
 });
 
@@ -96,8 +92,8 @@ it.each([
     return undefined;
   });
   renderAdminPage(ROUTES, "/parents/routines/rtpl-1/edit");
-  await screen.findByText("Routine konnte nicht geladen werden.", {}, SLOW);
-  await screen.findByTestId("assignee-toggle-user-ben", {}, SLOW);
+  await screen.findByText("Routine konnte nicht geladen werden.");
+  await screen.findByTestId("assignee-toggle-user-ben");
   expect(core.requests.filter((request) => request.url.endsWith("/routine-templates/rtpl-1"))).toHaveLength(1);
   const save = screen.getByTestId("routine-save-button") as HTMLButtonElement;
   expect(save.disabled).toBe(true);

@@ -65,7 +65,7 @@ describe("runtime card", () => {
     installFakeCore();
     renderInShell(<RuntimeCard token="token-1" insideShell />, "/parent/settings/system");
     const card = await screen.findByTestId("system-runtime-card");
-    await waitFor(() => expect(card.textContent).toContain(text), { timeout: 10_000 });
+    await waitFor(() => expect(card.textContent).toContain(text));
     expect(card.textContent).not.toContain("[object");
   });
 });

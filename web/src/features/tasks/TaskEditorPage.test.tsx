@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterEach, expect, it, vi } from "vitest";
+import { afterEach, expect, it } from "vitest";
 import { queryKeys } from "../../api/queryKeys";
 import { sampleTask } from "../../contract/testing/samples";
 import { FAMILY_USERS, renderAdminPage } from "../../testing/adminPage";
@@ -8,10 +8,6 @@ import { installFakeCore, resetShell } from "../../testing/shell";
 import { TaskEditorPage } from "./TaskEditorPage";
 
 afterEach(resetShell);
-
-// Pages and forms load lazily; a busy machine may take a while.
-const SLOW = { timeout: 10_000 };
-vi.setConfig({ testTimeout: 30_000 });
 
 const ROUTES = [
   { path: "/parents/tasks/new", element: <TaskEditorPage key="new" /> },
@@ -27,7 +23,7 @@ it("fills the draft once per task; a refetch keeps what was typed", async () => 
     return undefined;
   });
   const { queryClient } = renderAdminPage(ROUTES, "/parents/tasks/task-1/edit");
-  const input = await screen.findByDisplayValue("Zimmer aufräumen", {}, SLOW);
+  const input = await screen.findByDisplayValue("Zimmer aufräumen");
 
   fireEvent.change(input, { target: { value: "Zimmer gründlich aufräumen" } });
   title = "Vom Core geändert";
@@ -39,10 +35,10 @@ it("fills the draft once per task; a refetch keeps what was typed", async () => 
 it("ignores a copy hand-over of the wrong shape and starts from an empty draft", async () => {
   installFakeCore((request) => (request.url.endsWith("/users") ? { body: { data: FAMILY_USERS } } : undefined));
   renderAdminPage(ROUTES, "/parents/tasks/new", { copyTask: { id: "x", titleSnapshot: "Alt", assigneeIds: "ben" } });
-  await screen.findByTestId("assignee-toggle-user-ben", {}, SLOW);
+  await screen.findByTestId("assignee-toggle-user-ben");
   expect(screen.getByTestId("task-title-input")).toHaveProperty("value", "");
   fireEvent.click(screen.getByTestId("task-save-button"));
-  await waitFor(() => expect(screen.getByTestId("task-form-error").textContent).toBe("Titel fehlt"), SLOW);
+  await waitFor(() => expect(screen.getByTestId("task-form-error").textContent).toBe("Titel fehlt"));
 });
 
 it.each([
@@ -56,8 +52,8 @@ it.each([
     return undefined;
   });
   renderAdminPage(ROUTES, "/parents/tasks/task-1/edit");
-  await screen.findByText("Aufgabe konnte nicht geladen werden.", {}, SLOW);
-  await screen.findByTestId("assignee-toggle-user-ben", {}, SLOW);
+  await screen.findByText("Aufgabe konnte nicht geladen werden.");
+  await screen.findByTestId("assignee-toggle-user-ben");
   expect(core.requests.filter((request) => request.url.endsWith("/tasks/task-1"))).toHaveLength(1);
   const save = screen.getByTestId("task-save-button") as HTMLButtonElement;
   expect(save.disabled).toBe(true);

@@ -11,11 +11,8 @@ import { CalendarEditorPage } from "./CalendarEditorPage";
 
 afterEach(resetShell);
 
-const PATIENT = { timeout: 10_000 };
-
 describe("calendar editor", () => {
-  // Patient: the machine running the suite may be busy.
-  it("fills its form once per calendar: a refetch does not wipe typed input", { timeout: 30_000 }, async () => {
+  it("fills its form once per calendar: a refetch does not wipe typed input", async () => {
     const calendar = { ...sampleCalendar(), name: "Familie" };
     const core = installFakeCore((request) =>
       request.url.endsWith("/calendars/cal-family") ? { body: { data: calendar } } : undefined,
@@ -31,18 +28,18 @@ describe("calendar editor", () => {
         </MemoryRouter>
       </QueryClientProvider>,
     );
-    const name = await screen.findByTestId<HTMLInputElement>("calendar-name-input", {}, PATIENT);
-    await waitFor(() => expect(name.value).toBe("Familie"), PATIENT);
+    const name = await screen.findByTestId<HTMLInputElement>("calendar-name-input");
+    await waitFor(() => expect(name.value).toBe("Familie"));
     fireEvent.change(name, { target: { value: "Familie Berger" } });
 
     const reads = () => core.requests.filter((request) => request.url.endsWith("/calendars/cal-family")).length;
     calendar.name = "Anderswo geändert";
     await act(() => queryClient.invalidateQueries());
-    await waitFor(() => expect(reads()).toBe(2), PATIENT);
+    await waitFor(() => expect(reads()).toBe(2));
     expect(name.value).toBe("Familie Berger");
 
     fireEvent.click(screen.getByTestId("calendar-save-button"));
-    await waitFor(() => expect(core.requests.some((request) => request.method === "PATCH")).toBe(true), PATIENT);
+    await waitFor(() => expect(core.requests.some((request) => request.method === "PATCH")).toBe(true));
     const patch = core.requests.find((request) => request.method === "PATCH");
     expect(patch?.body).toEqual({
       name: "Familie Berger",

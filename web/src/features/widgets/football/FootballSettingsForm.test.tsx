@@ -1,13 +1,10 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { useState } from "react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import type { WidgetSettingsDraft } from "../../dashboard/widgetFramework";
 import { widgetOf } from "../testing/widgetTesting";
 import { FootballSettingsForm } from "./FootballSettingsForm";
-
-// A busy machine renders slowly; these tests wait on fake time, not on the wall clock.
-vi.setConfig({ testTimeout: 30_000 });
 
 afterEach(cleanup);
 

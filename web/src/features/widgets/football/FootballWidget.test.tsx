@@ -7,9 +7,6 @@ import { sampleFootballMatch } from "../../../contract/testing/samples";
 import { renderWithProviders, widgetOf } from "../testing/widgetTesting";
 import { FootballWidget } from "./FootballWidget";
 
-// A busy machine renders slowly; these tests wait on fake time, not on the wall clock.
-vi.setConfig({ testTimeout: 30_000 });
-
 // 14:00 in Berlin on 18 December.
 const NOW = new Date("2026-12-18T13:00:00Z");
 const TODAY = "2026-12-18";

@@ -9,9 +9,6 @@ import type { RadarMapProps } from "./RadarMap";
 import { formatFrameTime } from "./radarFrames";
 import { preloadRadarMap, RainRadarWidget } from "./RainRadarWidget";
 
-// A busy machine renders slowly; these tests wait on fake time, not on the wall clock.
-vi.setConfig({ testTimeout: 30_000 });
-
 // Leaflet draws nothing in jsdom; the map stands in and reports each frame on
 // view as soon as it is asked for, unless a test holds the images back.
 const map = { props: [] as RadarMapProps[], holdImages: false };

@@ -1,14 +1,11 @@
 // @vitest-environment jsdom
 import { cleanup, screen, within } from "@testing-library/react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import { sampleRenderData } from "../../../contract/testing/samples";
 import { renderWithProviders, widgetOf } from "../testing/widgetTesting";
 import { WeatherDailyAdviceWidget } from "./WeatherDailyAdviceWidget";
 import { WeatherForecastWidget } from "./WeatherForecastWidget";
 import { WeatherTodayWidget } from "./WeatherTodayWidget";
-
-// A busy machine renders slowly; these tests wait on fake time, not on the wall clock.
-vi.setConfig({ testTimeout: 30_000 });
 
 afterEach(cleanup);
 

@@ -10,9 +10,6 @@ import { RainRadarSettingsForm } from "./RainRadarSettingsForm";
 import { WeatherDailyAdviceSettingsForm } from "./WeatherDailyAdviceSettingsForm";
 import { WeatherTodaySettingsForm } from "./WeatherTodaySettingsForm";
 
-// A busy machine renders slowly; these tests wait on fake time, not on the wall clock.
-vi.setConfig({ testTimeout: 30_000 });
-
 const place = (id: string, label: string) => ({ ...sampleWeatherLocation(), id, label });
 const SAVED = [place("loc-oma", "Oma"), place("loc-home", "Zuhause"), place("loc-arbeit", "Arbeit")];
 
