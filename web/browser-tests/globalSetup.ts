@@ -17,10 +17,11 @@ declare module "vitest" {
 export default async function setup(project: TestProject) {
   const root = resolve(import.meta.dirname, "..");
   const webDist = mkdtempSync(join(tmpdir(), "tovena-browser-dist-"));
-  // A build of its own, outside the test process, whose NODE_ENV would make it a development build.
+  // A build of its own, outside the test process, whose NODE_ENV would make it a development build. It writes
+  // only into its own directory, so Vite's lock must not fail it while another build of the project runs.
   const env = { ...process.env };
   delete env.NODE_ENV;
-  execFileSync(join(root, "node_modules", ".bin", "vite"), ["build", "--logLevel", "error", "--outDir", webDist, "--emptyOutDir"], {
+  execFileSync(join(root, "node_modules", ".bin", "vite"), ["build", "--bypass-lock", "--logLevel", "error", "--outDir", webDist, "--emptyOutDir"], {
     cwd: root,
     env,
     stdio: ["ignore", "ignore", "inherit"],

@@ -17,9 +17,11 @@ let manifest: Manifest = {};
 
 beforeAll(() => {
   // The production build, in a process of its own: the test process's NODE_ENV would make a development build.
+  // It writes only into a directory of its own, so it need not wait for another build of the project (another
+  // suite's, the kiosk's) to end: Vite's lock would fail it instead.
   const env = { ...process.env };
   delete env.NODE_ENV;
-  execFileSync(join(root, "node_modules", ".bin", "vite"), ["build", "--logLevel", "error", "--manifest", "--outDir", outDir], {
+  execFileSync(join(root, "node_modules", ".bin", "vite"), ["build", "--bypass-lock", "--logLevel", "error", "--manifest", "--outDir", outDir], {
     cwd: root,
     env,
     stdio: ["ignore", "ignore", "inherit"],
