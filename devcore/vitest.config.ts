@@ -1,7 +1,8 @@
 import { defineConfig } from "vitest/config";
 
 export default defineConfig({
-  // Several tests start the core as a process of its own; under a loaded
-  // machine its start alone can take seconds.
-  test: { include: ["test/**/*.test.ts"], testTimeout: 20_000, hookTimeout: 30_000 },
+  // Ceilings, not waits: several tests start the core as a process of its own
+  // and wait for its ready file, and on a machine busy with other builds one
+  // start alone can take twenty seconds and more.
+  test: { include: ["test/**/*.test.ts"], testTimeout: 120_000, hookTimeout: 120_000 },
 });

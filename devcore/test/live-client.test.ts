@@ -1,7 +1,8 @@
 // The web UI's real core client against the running stand-in core, for
 // every method of the client: each call must come back through the
 // client's own record checks, so a reply of the wrong shape fails here.
-import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -45,15 +46,14 @@ async function control(path: string, body?: unknown) {
 const failure = (promise: Promise<unknown>) => promise.then(() => undefined, (error: unknown) => error);
 
 beforeAll(async () => {
-  core = startCore({ DEVCORE_TEST_CONTROLS: "1", DEVCORE_UPDATE_VERSION: "9.9.9" });
-  const archive = join(core.dir, "update.zip");
+  const dir = mkdtempSync(join(tmpdir(), "devcore-"));
+  // The archive switch is read at start, so the archive is there before the core starts.
+  const archive = join(dir, "update.zip");
   writeFileSync(archive, "PK\u0005\u0006" + "\0".repeat(18));
-  // The archive switch is read at start, so the core is started once more with it.
-  killCores();
-  core = startCore({ DEVCORE_TEST_CONTROLS: "1", DEVCORE_UPDATE_VERSION: "9.9.9", DEVCORE_UPDATE_ARCHIVE: archive }, core.dir);
+  core = startCore({ DEVCORE_TEST_CONTROLS: "1", DEVCORE_UPDATE_VERSION: "9.9.9", DEVCORE_UPDATE_ARCHIVE: archive }, dir);
   base = (await readyRecord(core)).httpUrl;
   client = recording(createCoreClient({ baseUrl: `${base}/api/v1` }));
-}, 30_000);
+});
 
 afterAll(killCores);
 

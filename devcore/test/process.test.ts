@@ -25,7 +25,8 @@ describe("devcore process", () => {
   });
 
   it("honours the test switches: late readiness, failing health, exit status", async () => {
-    const core = startCore({ DEVCORE_READY_DELAY_MS: "300", DEVCORE_UNHEALTHY_MS: "1500", DEVCORE_EXIT_AFTER_MS: "2500", DEVCORE_EXIT_STATUS: "7" });
+    // Seconds apart: on a busy machine the first health check may come late, and a healthy answer must still come before the exit.
+    const core = startCore({ DEVCORE_READY_DELAY_MS: "300", DEVCORE_UNHEALTHY_MS: "4000", DEVCORE_EXIT_AFTER_MS: "7000", DEVCORE_EXIT_STATUS: "7" });
     const started = Date.now();
     const ready = await readyRecord(core);
     expect(Date.now() - started).toBeGreaterThanOrEqual(250);

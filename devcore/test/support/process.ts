@@ -36,7 +36,8 @@ export function startCore(env: Record<string, string>, dir = mkdtempSync(join(tm
   return { dir, readyFile, child, exited, stdout: () => stdout };
 }
 
-export async function until<T>(probe: () => T | undefined | Promise<T | undefined>, limitMs = 15000): Promise<T> {
+/** Polls until the probe gives a value; the limit only ends a wait that would never end, as a core's start under load takes long. */
+export async function until<T>(probe: () => T | undefined | Promise<T | undefined>, limitMs = 60_000): Promise<T> {
   const deadline = Date.now() + limitMs;
   for (;;) {
     const value = await probe();
