@@ -9,7 +9,7 @@ import { ApiError } from "../http/errors.ts";
 import { data } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import { backupDir, listBackups, writeBackup } from "../store/backups.ts";
-import { checkState } from "../store/stateSchema.ts";
+import { checkState } from "../store/state.ts";
 
 export function registerBackupRoutes(router: Router, app: App): void {
   const manager = (ctx: RequestContext) => ctx.userWith("admin.backup");
