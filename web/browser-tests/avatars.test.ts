@@ -3,25 +3,12 @@
 // show: a point inside each of them hits the shape, not the figure below.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { signedInApi } from "./core";
 import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
 
 // Oval glasses, a wreath and a side smile; a fringe and a whistling mouth.
 const WREATH_AND_GLASSES = "07f101050607290";
 const FRINGE_AND_WHISTLING = "07i0010506072e0";
-
-async function setAvatar(coreOrigin: string, userId: string, avatar: string) {
-  const call = async (method: string, path: string, body: unknown, token?: string) => {
-    const response = await fetch(`${coreOrigin}/api/v1${path}`, {
-      method,
-      headers: { "content-type": "application/json", ...(token ? { "x-session-token": token } : {}) },
-      body: JSON.stringify(body),
-    });
-    if (!response.ok) throw new Error(`${method} ${path}: ${response.status}`);
-    return ((await response.json()) as { data: { sessionToken: string } }).data;
-  };
-  const { sessionToken } = await call("POST", "/auth/session/pin", { userId: "user-anna", pin: "1234" });
-  await call("PATCH", `/users/${userId}/presentation`, { avatar }, sessionToken);
-}
 
 /** For each own filled shape in the profile's header avatar: whether a point inside one of its parts hits it. */
 function extrasOnTop(page: Page): Promise<Record<string, boolean>> {
@@ -48,7 +35,7 @@ describe("avatars", () => {
     ["user-lena", FRINGE_AND_WHISTLING, { LongHairFringe: true, Whistling: true }],
   ])("draw %s's own shapes above the figure", async (userId, avatar, expected) => {
     const { page, coreOrigin } = browser;
-    await setAvatar(coreOrigin, userId, avatar);
+    await (await signedInApi(coreOrigin))("PATCH", `/users/${userId}/presentation`, { avatar });
     await browser.open(`/profile/${userId}`);
     await expect.poll(() => page.getByTestId("profile-header-avatar").locator("[data-avatar-extra]").count()).toBeGreaterThan(0);
     // The figure's pieces load after the extras: wait until its face is drawn too.

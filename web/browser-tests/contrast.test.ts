@@ -4,22 +4,9 @@
 // on the home page the same holds for every widget type.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { signedInApi } from "./core";
 import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
 import { goInside, signInWithPin } from "./session";
-
-async function setBackground(coreOrigin: string, userId: string, backgroundColor: string) {
-  const call = async (method: string, path: string, body: unknown, token?: string) => {
-    const response = await fetch(`${coreOrigin}/api/v1${path}`, {
-      method,
-      headers: { "content-type": "application/json", ...(token ? { "x-session-token": token } : {}) },
-      body: JSON.stringify(body),
-    });
-    if (!response.ok) throw new Error(`${method} ${path}: ${response.status}`);
-    return ((await response.json()) as { data: { sessionToken: string } }).data;
-  };
-  const { sessionToken } = await call("POST", "/auth/session/pin", { userId: "user-anna", pin: "1234" });
-  await call("PATCH", `/users/${userId}/presentation`, { backgroundColor }, sessionToken);
-}
 
 /**
  * Texts whose contrast lies below 4.5: every text inside the cards, measured
@@ -117,7 +104,7 @@ describe("text contrast", () => {
 
   it("on a black profile background leaves Ben's cards their colours and keeps the page's buttons readable", async () => {
     const { page, coreOrigin } = browser;
-    await setBackground(coreOrigin, "user-ben", "#000000");
+    await (await signedInApi(coreOrigin))("PATCH", "/users/user-ben/presentation", { backgroundColor: "#000000" });
     await browser.open("/");
     await signInWithPin(page, "user-anna", "1234");
     await goInside(page, "/profile/user-ben");

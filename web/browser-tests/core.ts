@@ -102,3 +102,24 @@ export function coreControls(origin: string) {
     football: (switches: { remaining?: number; matchStatus?: "LIVE" | "FINISHED" | null }) => control("POST", "/football", switches),
   };
 }
+
+/**
+ * The core's API as another screen of the family would call it, signed in
+ * with a person's PIN (Anna, the demo family's admin, unless named): for a
+ * test that changes the data beside the page. A refused call fails the test
+ * with the core's answer.
+ */
+export async function signedInApi(origin: string, userId = "user-anna", pin = "1234") {
+  const call = async <T>(method: string, path: string, body: unknown, token?: string): Promise<T> => {
+    const response = await fetch(`${origin}/api/v1${path}`, {
+      method,
+      headers: { "content-type": "application/json", ...(token ? { "x-session-token": token } : {}) },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    if (!response.ok) throw new Error(`${method} ${path}: ${response.status} ${await response.text()}`);
+    return ((await response.json()) as { data: T }).data;
+  };
+  const { sessionToken } = await call<{ sessionToken: string }>("POST", "/auth/session/pin", { userId, pin });
+  /** The reply's record, typed as the caller knows it. */
+  return <T = unknown>(method: string, path: string, body?: unknown) => call<T>(method, path, body, sessionToken);
+}

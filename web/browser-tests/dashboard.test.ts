@@ -1,5 +1,6 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { signedInApi } from "./core";
 import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
 import { pageScrollTop, scrollPageBy } from "./pageScroll";
 import { signInWithPin } from "./session";
@@ -136,18 +137,9 @@ describe("dashboard editing", () => {
     await expect.poll(() => count.textContent()).toBe("16 Widgets");
 
     // Another kiosk adds a note board to the same draft and publishes it.
-    const api = async (path: string, body: unknown, token?: string) => {
-      const response = await fetch(`${coreOrigin}/api/v1${path}`, {
-        method: "POST",
-        headers: { "content-type": "application/json", ...(token ? { "x-session-token": token } : {}) },
-        body: JSON.stringify(body),
-      });
-      if (!response.ok) throw new Error(`${path}: ${response.status} ${await response.text()}`);
-      return ((await response.json()) as { data: { sessionToken: string } }).data;
-    };
-    const { sessionToken } = await api("/auth/session/pin", { userId: "user-anna", pin: "1234" });
-    await api("/dashboard-layouts/widgets", { scope: { type: "FAMILY" }, widget: { widgetType: "notes.board" } }, sessionToken);
-    await api("/dashboard-layouts/publish", { type: "FAMILY" }, sessionToken);
+    const api = await signedInApi(coreOrigin);
+    await api("POST", "/dashboard-layouts/widgets", { scope: { type: "FAMILY" }, widget: { widgetType: "notes.board" } });
+    await api("POST", "/dashboard-layouts/publish", { type: "FAMILY" });
 
     await page.getByTestId("dashboard-publish-button").click();
     const conflict = page.getByTestId("dashboard-conflict");

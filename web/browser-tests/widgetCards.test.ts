@@ -4,23 +4,10 @@
 // demo profile page at the kiosk's two window sizes.
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { signedInApi } from "./core";
 import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
 
 const LONG_WORD = "Donaudampfschifffahrtsgesellschaftskapitänsmützenabzeichen".repeat(3).slice(0, 160);
-
-async function asAnna(coreOrigin: string) {
-  const call = async (method: string, path: string, body: unknown, token?: string) => {
-    const response = await fetch(`${coreOrigin}/api/v1${path}`, {
-      method,
-      headers: { "content-type": "application/json", ...(token ? { "x-session-token": token } : {}) },
-      body: JSON.stringify(body),
-    });
-    if (!response.ok) throw new Error(`${method} ${path}: ${response.status} ${await response.text()}`);
-    return ((await response.json()) as { data: { id: string; sessionToken: string } }).data;
-  };
-  const { sessionToken } = await call("POST", "/auth/session/pin", { userId: "user-anna", pin: "1234" });
-  return (method: string, path: string, body: unknown) => call(method, path, body, sessionToken);
-}
 
 const PAGES = ["/", "/profile/user-anna", "/profile/user-jonas", "/profile/user-ben", "/profile/user-lena"];
 const CARDS = "[data-testid^='dashboard-widget-'][data-widget-type]";
@@ -140,10 +127,10 @@ describe.each([
 
   it("wrap long words: a task title and a subject stay inside their cards, clear of the star badge and the claim button", async () => {
     const { page, coreOrigin } = browser;
-    const api = await asAnna(coreOrigin);
+    const api = await signedInApi(coreOrigin);
     const today = new Date().toISOString();
-    const own = await api("POST", "/tasks", { title: LONG_WORD, assigneeIds: ["user-ben"], verificationRequired: true, stars: 3, dueAt: null, startsAt: today });
-    const shared = await api("POST", "/tasks", { title: LONG_WORD, assigneeIds: ["user-ben", "user-lena"], verificationRequired: false, stars: 0, dueAt: null, startsAt: today });
+    const own = await api<{ id: string }>("POST", "/tasks", { title: LONG_WORD, assigneeIds: ["user-ben"], verificationRequired: true, stars: 3, dueAt: null, startsAt: today });
+    const shared = await api<{ id: string }>("POST", "/tasks", { title: LONG_WORD, assigneeIds: ["user-ben", "user-lena"], verificationRequired: false, stars: 0, dueAt: null, startsAt: today });
     await api("PATCH", "/timetable-entries/tt-ben-v1-monday-0", { subject: LONG_WORD.slice(0, 120) });
 
     await browser.open("/profile/user-ben");
