@@ -4,6 +4,7 @@
 // sent and the stand-in core's request log must then both show one request.
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { signedInApi } from "./core";
 import { useBrowserPage } from "./fixtures";
 import { goWithin, signInAsAnna } from "./parentArea";
 import { addVirtualAuthenticator, enterPin, signInWithPin } from "./session";
@@ -179,6 +180,22 @@ const CASES: DoubleTapCase[] = [
     settled: async (page) => expect.poll(() => page.getByTestId("widget-catalog-dialog").count()).toBe(0),
   },
   {
+    button: "Aktuellen Entwurf laden after another device published",
+    method: "POST",
+    path: "/dashboard-layouts/edit",
+    async prepare(browser) {
+      const { page } = browser;
+      await openFamilyHomeAsAnna(browser);
+      await page.getByTestId("dashboard-edit-button").click();
+      await expect.poll(() => page.getByTestId("dashboard-widget-count-label").textContent()).toBe("16 Widgets");
+      // Another kiosk publishes the draft meanwhile: this one's next save is refused.
+      await (await signedInApi(browser.coreOrigin))("POST", "/dashboard-layouts/publish", { type: "FAMILY" });
+      await page.getByTestId("dashboard-publish-button").click();
+      return page.getByTestId("dashboard-load-draft-button");
+    },
+    settled: async (page) => expect.poll(() => page.getByTestId("dashboard-conflict").count()).toBe(0),
+  },
+  {
     button: "Gesicht einrichten",
     method: "POST",
     path: "/vision/enrollments",
@@ -307,20 +324,22 @@ describe("double taps", () => {
     const button = await tap.prepare(browser);
     await button.waitFor();
     const path = typeof tap.path === "function" ? tap.path(browser) : tap.path;
+    // What getting to the button sent already (starting to edit, for the draft's reload) does not count.
+    const before = await sentInPage(page, tap.method, path);
     const release = await holdReplies(page, tap.method, path);
 
     if (tap.realDoubleClick) await button.dblclick();
     else await clickTwiceInOneTask(button);
-    await expect.poll(() => sentInPage(page, tap.method, path)).toBeGreaterThan(0);
+    await expect.poll(() => sentInPage(page, tap.method, path)).toBeGreaterThan(before);
     await frames(page);
-    const sent = await sentInPage(page, tap.method, path);
+    const sent = (await sentInPage(page, tap.method, path)) - before;
     release();
 
     const logged = async () => (await core.requests()).filter((entry) => entry.method === tap.method && entry.path === `/api/v1${path}`);
-    await expect.poll(async () => (await logged()).length).toBe(sent);
+    await expect.poll(async () => (await logged()).length).toBe(before + sent);
     expect(sent).toBe(1);
     await tap.settled(page);
-    expect(await sentInPage(page, tap.method, path)).toBe(1);
+    expect(await sentInPage(page, tap.method, path)).toBe(before + 1);
   });
 
   it("counts a revoke of a passkey that is already gone as done, and the list follows", async () => {

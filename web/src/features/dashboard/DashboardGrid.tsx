@@ -294,7 +294,7 @@ export function DashboardGrid({
             {conflict !== null && (
               <div role="alert" data-testid="dashboard-conflict" className="flex basis-full flex-wrap items-center gap-3 text-sm font-semibold text-red-700">
                 <span>{conflict}</span>
-                <Button variant="secondary" data-testid="dashboard-load-draft-button" onClick={() => void beginRound()}>
+                <Button variant="secondary" data-testid="dashboard-load-draft-button" onClick={() => void layoutRuns.run(beginRound, "edit")}>
                   Aktuellen Entwurf laden
                 </Button>
               </div>
