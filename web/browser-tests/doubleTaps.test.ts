@@ -6,36 +6,11 @@ import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { signedInApi } from "./core";
 import { useBrowserPage } from "./fixtures";
+import { sentToCore } from "./pageFetches";
 import { goWithin, signInAsAnna } from "./parentArea";
 import { addVirtualAuthenticator, enterPin, signInWithPin } from "./session";
 
 type Browser = ReturnType<typeof useBrowserPage>;
-
-interface Sent {
-  method: string;
-  path: string;
-}
-
-/**
- * Counts in the page, as they are sent, the requests of the core client.
- * Given as text: the test's own compiler would add helpers the page lacks.
- */
-async function countSentRequests(page: Page) {
-  await page.addInitScript(`
-    window.sentRequests = [];
-    const original = window.fetch.bind(window);
-    window.fetch = function (input, init) {
-      const url = new URL(typeof input === "string" ? input : input instanceof URL ? input.href : input.url, location.href);
-      window.sentRequests.push({ method: ((init && init.method) || "GET").toUpperCase(), path: url.pathname.replace(/^.*\\/api\\/v1/, "") });
-      return original(input, init);
-    };
-  `);
-}
-
-async function sentInPage(page: Page, method: string, path: string) {
-  const sent = await page.evaluate(() => (window as unknown as { sentRequests: Sent[] }).sentRequests);
-  return sent.filter((entry) => entry.method === method && entry.path === path).length;
-}
 
 /** Holds the core's replies to one kind of request until `release`. */
 async function holdReplies(page: Page, method: string, path: string) {
@@ -320,26 +295,25 @@ describe("double taps", () => {
 
   it.each(CASES)("$button sends one request", async (tap) => {
     const { page, core } = browser;
-    await countSentRequests(page);
     const button = await tap.prepare(browser);
     await button.waitFor();
     const path = typeof tap.path === "function" ? tap.path(browser) : tap.path;
     // What getting to the button sent already (starting to edit, for the draft's reload) does not count.
-    const before = await sentInPage(page, tap.method, path);
+    const before = await sentToCore(page, tap.method, path);
     const release = await holdReplies(page, tap.method, path);
 
     if (tap.realDoubleClick) await button.dblclick();
     else await clickTwiceInOneTask(button);
-    await expect.poll(() => sentInPage(page, tap.method, path)).toBeGreaterThan(before);
+    await expect.poll(() => sentToCore(page, tap.method, path)).toBeGreaterThan(before);
     await frames(page);
-    const sent = (await sentInPage(page, tap.method, path)) - before;
+    const sent = (await sentToCore(page, tap.method, path)) - before;
     release();
 
     const logged = async () => (await core.requests()).filter((entry) => entry.method === tap.method && entry.path === `/api/v1${path}`);
     await expect.poll(async () => (await logged()).length).toBe(before + sent);
     expect(sent).toBe(1);
     await tap.settled(page);
-    expect(await sentInPage(page, tap.method, path)).toBe(before + 1);
+    expect(await sentToCore(page, tap.method, path)).toBe(before + 1);
   });
 
   it("counts a revoke of a passkey that is already gone as done, and the list follows", async () => {

@@ -8,6 +8,7 @@ import type { BrowserContext, Page } from "playwright-core";
 import { expect } from "vitest";
 
 interface FetchRecord {
+  method: string;
   path: string;
   read: boolean;
   /** The page's clock when the reply was read: a query's refetch interval starts over from here. */
@@ -28,7 +29,8 @@ function recordFetches() {
   const recordOf = new WeakMap<Response, FetchRecord>();
   window.fetch = (input: RequestInfo | URL, init?: RequestInit) => {
     const url = new URL(input instanceof Request ? input.url : String(input), location.href);
-    const record: FetchRecord = { path: url.pathname + url.search, read: false, readAt: null };
+    const method = (init?.method ?? (input instanceof Request ? input.method : "GET")).toUpperCase();
+    const record: FetchRecord = { method, path: url.pathname + url.search, read: false, readAt: null };
     records.push(record);
     return fetchOfPage.call(window, input, init).then(
       (response) => {
@@ -79,6 +81,15 @@ export async function pageFetches(page: Page, pathStart: string): Promise<{ star
       sinceLastRead: readTimes.length === 0 ? null : Date.now() - Math.max(...readTimes),
     };
   }, pathStart);
+}
+
+/** How many requests of this method the page has sent to the core's `apiPath` (the path after /api/v1, without a query). */
+export async function sentToCore(page: Page, method: string, apiPath: string): Promise<number> {
+  return page.evaluate(
+    ([wanted, path]) =>
+      (window.__pageFetches ?? []).filter((record) => record.method === wanted && record.path.split("?")[0].replace(/^.*\/api\/v1\//, "/") === path).length,
+    [method, apiPath] as const,
+  );
 }
 
 /** Resolves once the page has read the reply of every fetch to `pathStart` it started. */
