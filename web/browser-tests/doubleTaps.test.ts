@@ -7,7 +7,7 @@ import { describe, expect, it } from "vitest";
 import { signedInApi } from "./core";
 import { useBrowserPage } from "./fixtures";
 import { sentToCore } from "./pageFetches";
-import { goWithin, signInAsAnna } from "./parentArea";
+import { openAsAnna } from "./parentArea";
 import { addVirtualAuthenticator, enterPin, signInWithPin } from "./session";
 
 type Browser = ReturnType<typeof useBrowserPage>;
@@ -37,12 +37,6 @@ const clickTwiceInOneTask = (button: Locator) =>
     (element as HTMLElement).click();
     (element as HTMLElement).click();
   });
-
-async function signInForParentArea(browser: Browser, path: string) {
-  await browser.open("/calendar");
-  await signInAsAnna(browser.page);
-  await goWithin(browser.page, path);
-}
 
 async function openAccessPage(browser: Browser, userId: string) {
   await browser.open("/parents");
@@ -91,7 +85,7 @@ const CASES: DoubleTapCase[] = [
     method: "POST",
     path: "/tasks",
     async prepare(browser) {
-      await signInForParentArea(browser, "/parents/tasks/new");
+      await openAsAnna(browser, "/parents/tasks/new");
       await browser.page.getByTestId("task-title-input").fill("Fahrrad putzen");
       await browser.page.getByTestId("assignee-toggle-user-ben").click();
       return browser.page.getByTestId("task-save-button");
@@ -103,7 +97,7 @@ const CASES: DoubleTapCase[] = [
     method: "POST",
     path: "/routine-templates",
     async prepare(browser) {
-      await signInForParentArea(browser, "/parents/routines/new");
+      await openAsAnna(browser, "/parents/routines/new");
       await browser.page.getByTestId("routine-title-input").fill("Schulmorgen");
       await browser.page.getByTestId("assignee-toggle-user-ben").click();
       return browser.page.getByTestId("routine-save-button");
@@ -115,7 +109,7 @@ const CASES: DoubleTapCase[] = [
     method: "POST",
     path: "/calendars",
     async prepare(browser) {
-      await signInForParentArea(browser, "/parent/calendars/new");
+      await openAsAnna(browser, "/parent/calendars/new");
       await browser.page.getByTestId("calendar-name-input").fill("Schwimmverein");
       return browser.page.getByTestId("calendar-save-button");
     },
@@ -127,7 +121,7 @@ const CASES: DoubleTapCase[] = [
     path: "/calendar/google/import",
     async prepare(browser) {
       const { page } = browser;
-      await signInForParentArea(browser, "/parent/calendars/new");
+      await openAsAnna(browser, "/parent/calendars/new");
       await page.getByTestId("calendar-type-google").check();
       await page.getByTestId("google-auth-url-button").click();
       const popup = browser.context.waitForEvent("page");
@@ -242,7 +236,7 @@ const CASES: DoubleTapCase[] = [
     method: "POST",
     path: "/settings/restart",
     async prepare(browser) {
-      await signInForParentArea(browser, "/parent/settings/system");
+      await openAsAnna(browser, "/parent/settings/system");
       return browser.page.getByTestId("system-restart-button");
     },
     // The stand-in core runs without a supervisor and says so.
@@ -254,7 +248,7 @@ const CASES: DoubleTapCase[] = [
     path: "/settings/shutdown",
     async prepare(browser) {
       const { page } = browser;
-      await signInForParentArea(browser, "/parent/settings/system");
+      await openAsAnna(browser, "/parent/settings/system");
       await page.getByTestId("runtime-shutdown-button").click();
       await page.getByTestId("runtime-shutdown-pin-input").fill("1234");
       return page.getByTestId("runtime-shutdown-confirm-button");
@@ -282,7 +276,7 @@ const CASES: DoubleTapCase[] = [
     method: "DELETE",
     path: "/integrations/int-webuntis",
     async prepare(browser) {
-      await signInForParentArea(browser, "/parents/integrations");
+      await openAsAnna(browser, "/parents/integrations");
       await browser.page.getByTestId("integration-delete-int-webuntis").click();
       return browser.page.getByTestId("confirmdialog-confirm-button");
     },

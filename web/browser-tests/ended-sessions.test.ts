@@ -5,6 +5,7 @@ import { describe, expect, it } from "vitest";
 import { zonedDateTimeToInstant } from "../src/lib/dateKeys";
 import type { LoggedRequest } from "./core";
 import { useBrowserPage } from "./fixtures";
+import { openAsAnna } from "./parentArea";
 import { enterPin, goInside, signInWithPin } from "./session";
 
 const REFUSAL = { error: { code: "UNAUTHORIZED", message: "A valid session token is required", details: null } };
@@ -82,9 +83,7 @@ describe("an ended session keeps the work", () => {
       "user-anna",
       "1234",
       async (page) => {
-        await browser.open("/calendar");
-        await signInWithPin(page, "user-anna", "1234");
-        await goInside(page, "/parent/calendars/cal-familie/view");
+        await openAsAnna(browser, "/parent/calendars/cal-familie/view");
         await page.getByTestId("event-new-button").click();
       },
     ],
@@ -114,9 +113,7 @@ describe("an ended session keeps the work", () => {
 
   it("a refused connection save ends the session, offers the sign-in and keeps the typed fields", async () => {
     const { page, core } = browser;
-    await browser.open("/calendar");
-    await signInWithPin(page, "user-anna", "1234");
-    await goInside(page, "/parents/integrations/lmscloud/new");
+    await openAsAnna(browser, "/parents/integrations/lmscloud/new");
     const refusals = await refuseSessionOnce(page, "POST", "/integrations");
     const fields = {
       "integration-name-input": "Bücherei Ehrenfeld",

@@ -7,15 +7,8 @@
 import type { Page, Route } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
-import { enterPin, goInside, signInWithPin } from "./session";
-
-type Browser = ReturnType<typeof useBrowserPage>;
-
-async function signInAndGo(browser: Browser, path: string) {
-  await browser.open("/calendar");
-  await signInWithPin(browser.page, "user-anna", "1234");
-  await goInside(browser.page, path);
-}
+import { openAsAnna } from "./parentArea";
+import { enterPin, signInWithPin } from "./session";
 
 /** Answers GET requests with the core's refusal; other methods go through. */
 function refuseReads(status: number, code: string, message: string) {
@@ -45,7 +38,7 @@ describe("failures told where the family looks", () => {
 
   it("shows a wrong shutdown PIN inside the dialog at 1280x800, until the PIN is typed again", async () => {
     const { page } = browser;
-    await signInAndGo(browser, "/parent/settings/system");
+    await openAsAnna(browser, "/parent/settings/system");
     await page.getByTestId("runtime-shutdown-button").click();
     const pin = page.getByTestId("runtime-shutdown-pin-input");
     await pin.fill("9999");
@@ -65,7 +58,7 @@ describe("failures told where the family looks", () => {
   it("says that the backup list failed to load instead of that there are none", async () => {
     const { page } = browser;
     await page.route("**/api/v1/backup", refuseReads(500, "INTERNAL_ERROR", "The core failed to answer the request"));
-    await signInAndGo(browser, "/parent/settings/system");
+    await openAsAnna(browser, "/parent/settings/system");
     await expect
       .poll(() => page.getByTestId("system-backups-error").textContent())
       .toBe("Backups konnten nicht geladen werden. Der Core konnte die Anfrage nicht bearbeiten. Bitte später erneut versuchen.");
@@ -160,7 +153,7 @@ describe("log messages far too long for a card", () => {
       body.meta.count += 2;
       await route.fulfill({ response, json: body });
     });
-    await signInAndGo(browser, "/parent/settings/logs");
+    await openAsAnna(browser, "/parent/settings/logs");
 
     for (const id of ["huge", "word"]) {
       await expect.poll(() => page.getByTestId(`log-record-${id}`).isVisible()).toBe(true);

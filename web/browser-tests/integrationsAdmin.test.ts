@@ -1,15 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
-import { goWithin, signInAsAnna, writes } from "./parentArea";
+import { goWithin, openAsAnna, writes } from "./parentArea";
 
 describe("external connections", () => {
   const browser = useBrowserPage();
 
   it("lists the school service with its detail and widgets, and warns about the widgets before deleting", async () => {
     const { page, core } = browser;
-    await browser.open("/calendar");
-    await signInAsAnna(page);
-    await goWithin(page, "/parents/integrations");
+    await openAsAnna(browser, "/parents/integrations");
 
     const row = page.getByTestId("integration-row-int-webuntis");
     await expect
@@ -32,9 +30,7 @@ describe("external connections", () => {
 
   it("goes from one connection's form to another's with the other's name, address and user, and saves nothing typed for the first onto it", async () => {
     const { page, core } = browser;
-    await browser.open("/calendar");
-    await signInAsAnna(page);
-    await goWithin(page, "/parents/integrations/webuntis/int-webuntis/edit");
+    await openAsAnna(browser, "/parents/integrations/webuntis/int-webuntis/edit");
     const name = page.getByTestId("integration-name-input");
     await expect.poll(() => name.inputValue()).toBe("Grundschule am Park");
     await name.fill("Grundschule am Park (geändert)");
@@ -49,9 +45,7 @@ describe("external connections", () => {
 
   it("creates a library connection with one POST for a double tap and lands on its edit page with the result", async () => {
     const { page, core } = browser;
-    await browser.open("/calendar");
-    await signInAsAnna(page);
-    await goWithin(page, "/parents/integrations");
+    await openAsAnna(browser, "/parents/integrations");
     await page.getByTestId("integrations-new-button").click();
     await page.getByTestId("integration-type-lmscloud").click();
     await page.getByTestId("integration-name-input").fill("Bücherei Nippes");
@@ -77,9 +71,7 @@ describe("external connections", () => {
 
   it("a failing test and a second save change the connection instead of creating another", async () => {
     const { page, core } = browser;
-    await browser.open("/calendar");
-    await signInAsAnna(page);
-    await goWithin(page, "/parents/integrations/lmscloud/new");
+    await openAsAnna(browser, "/parents/integrations/lmscloud/new");
     await page.getByTestId("integration-name-input").fill("Kaputte Bücherei");
     await page.getByTestId("integration-portal-url-input").fill("https://kaputt.example");
     await page.getByTestId("integration-login-input").fill("fail");
@@ -103,9 +95,7 @@ describe("external connections", () => {
 
   it("a path with an unknown connection type has no form", async () => {
     const { page } = browser;
-    await browser.open("/calendar");
-    await signInAsAnna(page);
-    await goWithin(page, "/parents/integrations/foo/new");
+    await openAsAnna(browser, "/parents/integrations/foo/new");
     await expect.poll(() => page.getByTestId("integration-unknown-type").textContent()).toBe("Unbekannter Verbindungstyp.");
   });
 });

@@ -1,15 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
-import { goWithin, signInAsAnna, writes } from "./parentArea";
+import { openAsAnna, writes } from "./parentArea";
 
 describe("routines administration", () => {
   const browser = useBrowserPage();
 
   it("saves weekday and chosen-day routines, refuses an end before the start, and duplicates with a POST", async () => {
     const { page, core } = browser;
-    await browser.open("/calendar");
-    await signInAsAnna(page);
-    await goWithin(page, "/parents/routines");
+    await openAsAnna(browser, "/parents/routines");
 
     // Weekdays 07:00 to 08:00 with the three steps of a new draft.
     await page.getByTestId("routines-new-button").click();

@@ -6,16 +6,10 @@ import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
 import { pauseClock } from "./pageClock";
 import { pageFetches, queuedWorkDone, repliesRead } from "./pageFetches";
-import { goInside, signInWithPin } from "./session";
+import { openAsAnna } from "./parentArea";
+import { goInside } from "./session";
 
 type Browser = ReturnType<typeof useBrowserPage>;
-
-/** Signs Anna in on an open page and moves inside the application, so the session (kept in memory only) stays. */
-async function signInAndGo(browser: Browser, path: string) {
-  await browser.open("/calendar");
-  await signInWithPin(browser.page, "user-anna", "1234");
-  await goInside(browser.page, path);
-}
 
 
 const row = (page: Page, card: string, label: string) => page.getByTestId(card).locator(`[data-row="${label}"]`);
@@ -29,7 +23,7 @@ describe("system page", () => {
 
   it("shows the core's diagnostics, and a shutdown needs the right PIN and a supervisor", async () => {
     const { page } = browser;
-    await signInAndGo(browser, "/parent/settings/system");
+    await openAsAnna(browser, "/parent/settings/system");
     const card = "system-diagnose-card";
     await expect.poll(() => row(page, card, "Failed Sync").textContent()).toBe("1");
     expect(await row(page, card, "Pending Sync").textContent()).toBe("1");
@@ -102,7 +96,7 @@ describe("system page", () => {
         },
       });
     });
-    await signInAndGo(browser, "/parent/settings/system");
+    await openAsAnna(browser, "/parent/settings/system");
     const card = "system-runtime-card";
     await expect.poll(() => row(page, card, "Launcher").textContent()).toBe("4242");
     expect(await row(page, card, "Core").textContent()).toBe("READY, 2 Neustarts");
@@ -123,7 +117,7 @@ describe("system page", () => {
       headers: { "content-type": "application/json" },
       body: JSON.stringify({ version: "9.0.0" }),
     });
-    await signInAndGo(browser, "/parent/settings/system");
+    await openAsAnna(browser, "/parent/settings/system");
     const card = page.getByTestId("system-update-card");
     await expect.poll(() => row(page, "system-update-card", "Status").textContent()).toBe("Update verfügbar");
     await card.getByRole("button", { name: "Update installieren" }).click();
@@ -140,7 +134,7 @@ describe("sync jobs page", () => {
 
   it("clamps the limit, sends one request per change, and retries failed jobs before reloading", async () => {
     const { page } = browser;
-    await signInAndGo(browser, "/parent/settings/system/sync");
+    await openAsAnna(browser, "/parent/settings/system/sync");
     await expect.poll(() => page.getByTestId("sync-job-row-sync-bibliothek").isVisible()).toBe(true);
     const limit = page.getByTestId("sync-limit-input");
     const limits = async () =>
@@ -167,7 +161,7 @@ describe("logs page", () => {
   it("starts at local midnight, searches 300 ms after the last key and reloads live with the same start", async () => {
     const { page } = browser;
     await page.clock.install({ time: new Date("2026-12-18T09:30:00Z") });
-    await signInAndGo(browser, "/parent/settings/logs");
+    await openAsAnna(browser, "/parent/settings/logs");
     const logRequests = async () =>
       (await requestsTo(browser, "/api/v1/system-logs")).map((entry) => new URL(entry.path, "http://x").searchParams);
     // Paused only once the page is there: React reveals a lazily loaded page on a timer.
@@ -207,7 +201,7 @@ describe("logs page", () => {
       headers: { "content-type": "application/json" },
       body: JSON.stringify({ count: 230 }),
     });
-    await signInAndGo(browser, "/parent/settings/logs");
+    await openAsAnna(browser, "/parent/settings/logs");
     const cards = page.locator('[data-testid^="log-record-"]');
     await expect.poll(() => cards.count()).toBe(200);
     await page.getByRole("button", { name: "Mehr laden" }).click();
@@ -226,7 +220,7 @@ describe("audit page", () => {
       body: JSON.stringify({ count: 60 }),
     });
     await page.clock.install({ time: new Date("2026-12-18T09:30:00Z") });
-    await signInAndGo(browser, "/parents/audit");
+    await openAsAnna(browser, "/parents/audit");
     const entries = page.locator('[data-testid^="audit-entry-"]');
     await expect.poll(() => entries.count()).toBe(50);
     const auditRequests = async () =>
@@ -254,7 +248,7 @@ describe("hardware page", () => {
   it("polls about every second while open, not after leaving, and a switch sends only its key", async () => {
     const { page } = browser;
     await page.clock.install({ time: new Date("2026-12-18T09:30:00Z") });
-    await signInAndGo(browser, "/parent/settings/hardware");
+    await openAsAnna(browser, "/parent/settings/hardware");
     const statusPath = "/api/v1/vision/status";
     const polls = async () => (await requestsTo(browser, statusPath)).length;
     await expect.poll(polls).toBeGreaterThanOrEqual(1);

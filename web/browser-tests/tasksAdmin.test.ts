@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { useBrowserPage } from "./fixtures";
-import { goWithin, signInAsAnna, writes } from "./parentArea";
+import { openAsAnna, writes } from "./parentArea";
 
 /** Today at 23:59 in Berlin, as UTC text. */
 function berlinEndOfToday(now = new Date()): string {
@@ -17,9 +17,7 @@ describe("tasks administration", () => {
 
   it("creates a task for Ben due today without verification, lists it as active, and finds the demo task by search", async () => {
     const { page, core } = browser;
-    await browser.open("/calendar");
-    await signInAsAnna(page);
-    await goWithin(page, "/parents/tasks");
+    await openAsAnna(browser, "/parents/tasks");
     await page.getByTestId("tasks-new-button").click();
 
     await page.getByTestId("task-title-input").fill("Fahrrad putzen");
@@ -55,9 +53,7 @@ describe("tasks administration", () => {
 
   it("edits a task without losing the parent's typing and copies one with 'Noch mal'", async () => {
     const { page, core } = browser;
-    await browser.open("/calendar");
-    await signInAsAnna(page);
-    await goWithin(page, "/parents/tasks");
+    await openAsAnna(browser, "/parents/tasks");
     await page.getByTestId("task-row-task-zimmer").getByLabel("Aufgabe nochmal zuweisen").click();
     await expect.poll(() => page.getByTestId("task-title-input").inputValue()).toBe("Zimmer aufräumen");
     expect(await page.getByTestId("task-stars-count").textContent()).toBe("2 / 3");
@@ -71,9 +67,7 @@ describe("tasks administration", () => {
 
   it("reads due dates as day.month.year: a date typed alone is due at the end of that day, a visible-from date without its time is refused", async () => {
     const { page, core } = browser;
-    await browser.open("/calendar");
-    await signInAsAnna(page);
-    await goWithin(page, "/parents/tasks/task-zimmer/edit");
+    await openAsAnna(browser, "/parents/tasks/task-zimmer/edit");
     const due = page.getByTestId("task-due-at-input");
     // The demo task is due today at 18:00 Berlin time.
     await expect.poll(() => due.inputValue()).toMatch(/^\d{2}\.\d{2}\.\d{4} 18:00$/);

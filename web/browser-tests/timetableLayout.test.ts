@@ -3,7 +3,7 @@
 // beside them reaches that cell, at the kiosk's two window sizes.
 import { describe, expect, it } from "vitest";
 import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
-import { goInside, signInWithPin } from "./session";
+import { openAsAnna } from "./parentArea";
 
 describe.each([
   { width: 1280, height: 800 },
@@ -13,9 +13,7 @@ describe.each([
 
   it("keeps the time fields inside the time column and the Monday cells pressable up to their edge", async () => {
     const { page } = browser;
-    await browser.open("/calendar");
-    await signInWithPin(page, "user-anna", "1234");
-    await goInside(page, "/parent/timetables/tt-ben");
+    await openAsAnna(browser, "/parent/timetables/tt-ben");
     await expect.poll(() => page.getByTestId("timetable-row-start-0").inputValue()).toBe("08:00");
 
     const problems = await page.evaluate(() => {

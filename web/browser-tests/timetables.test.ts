@@ -4,15 +4,10 @@ import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { addDaysToDateKey, zoneDateKey } from "../src/lib/dateKeys";
 import { useBrowserPage } from "./fixtures";
-import { goInside, signInWithPin } from "./session";
+import { openAsAnna } from "./parentArea";
+import { goInside } from "./session";
 
 type Browser = ReturnType<typeof useBrowserPage>;
-
-async function asAnna(browser: Browser, path: string) {
-  await browser.open("/calendar");
-  await signInWithPin(browser.page, "user-anna", "1234");
-  await goInside(browser.page, path);
-}
 
 /** The core's answer to a GET, read outside the page. */
 async function coreGet<T>(browser: Browser, path: string, token?: string): Promise<T> {
@@ -40,7 +35,7 @@ describe("timetable administration", () => {
 
   it("lists active plans with their start, and a deleted plan moves under the inactive ones until it is reactivated", async () => {
     const { page } = browser;
-    await asAnna(browser, "/parent/timetables");
+    await openAsAnna(browser, "/parent/timetables");
     await expect.poll(() => page.getByTestId("timetable-card-tt-lena").textContent()).toContain("seit ");
     expect(await page.getByTestId("timetable-status-tt-ben").textContent()).toBe("Aktiv");
     expect(await page.getByTestId("timetable-card-tt-ben").textContent()).toContain("geplant ab ");
@@ -56,7 +51,7 @@ describe("timetable administration", () => {
 
   it("saves a changed cell with one PATCH, and asks before leaving only after a change", async () => {
     const { page, core } = browser;
-    await asAnna(browser, "/parent/timetables/tt-ben");
+    await openAsAnna(browser, "/parent/timetables/tt-ben");
     await expect.poll(() => page.getByTestId("timetable-detail-heading").textContent()).toBe("Klasse 3b");
     // Without a change, "Zurück" leaves at once.
     await page.getByTestId("timetable-discard-back-button").click();
@@ -81,7 +76,7 @@ describe("timetable administration", () => {
 
   it("completes a partly failed save without creating anything twice", async () => {
     const { page } = browser;
-    await asAnna(browser, "/parent/timetables/tt-ben");
+    await openAsAnna(browser, "/parent/timetables/tt-ben");
     await page.getByTestId("timetable-show-saturday-checkbox").check();
     await openCell(page, "SATURDAY", 0);
     await page.getByTestId("timetable-cell-subject-input").fill("Schach");
@@ -119,7 +114,7 @@ describe("timetable administration", () => {
     const { page, core } = browser;
     const today = zoneDateKey(new Date(), "Europe/Berlin");
     const [first, second] = [addDaysToDateKey(today, 7), addDaysToDateKey(today, 14)];
-    await asAnna(browser, "/parent/timetables");
+    await openAsAnna(browser, "/parent/timetables");
     await page.locator("select").first().selectOption("user-lena");
     await page.getByLabel("Stundenplan Anzeigename").fill("Musikschule");
     await page.getByLabel("Gültig ab").fill(first);
@@ -160,7 +155,7 @@ describe("timetable administration", () => {
 
   it("blocks saving a row whose end time was cleared and names the row", async () => {
     const { page, core } = browser;
-    await asAnna(browser, "/parent/timetables/tt-ben");
+    await openAsAnna(browser, "/parent/timetables/tt-ben");
     const save = page.getByTestId("timetable-save-button");
     await expect.poll(() => save.isDisabled()).toBe(false);
     await page.getByTestId("timetable-row-end-1").fill("");
@@ -182,7 +177,7 @@ describe("timetable CSV", () => {
 
   it("validates pasted text, blocks an unknown weekday, and saves two lessons of one period in one row", async () => {
     const { page } = browser;
-    await asAnna(browser, "/parent/timetables");
+    await openAsAnna(browser, "/parent/timetables");
     await page.locator("select").first().selectOption("user-ben");
     await page.getByTestId("timetable-import-button").click();
     const text = page.getByTestId("timetable-import-csv-textarea");
@@ -208,7 +203,7 @@ describe("timetable CSV", () => {
 
   it("reads a Windows-1252 file with its umlauts", async () => {
     const { page } = browser;
-    await asAnna(browser, "/parent/timetables");
+    await openAsAnna(browser, "/parent/timetables");
     await page.getByTestId("timetable-import-button").click();
     const line = "MONDAY,1,08:00,08:45,\"Englisch für Anfänger, Übung\",,,";
     const bytes = Buffer.from(`${header}\n${line}\n`, "latin1");
@@ -218,7 +213,7 @@ describe("timetable CSV", () => {
 
   it("exports stundenplan.csv, and its text imports to the same grid", async () => {
     const { page } = browser;
-    await asAnna(browser, "/parent/timetables/tt-ben");
+    await openAsAnna(browser, "/parent/timetables/tt-ben");
     await expect.poll(() => page.getByTestId("timetable-export-csv-button").isEnabled()).toBe(true);
     const [download] = await Promise.all([page.waitForEvent("download"), page.getByTestId("timetable-export-csv-button").click()]);
     expect(download.suggestedFilename()).toBe("stundenplan.csv");
