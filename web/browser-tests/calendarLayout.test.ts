@@ -3,7 +3,7 @@
 // its left edge, on the calendar page and in the calendar widget.
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
+import { KIOSK_CONTEXT, KIOSK_WINDOW_SIZES, useBrowserPage } from "./fixtures";
 
 /** Whether the day row and the hour column stand at the scroll area's top and left edge after scrolling it with the wheel. */
 async function offsetsAfterScrolling(page: Page, area: Locator, dx: number, dy: number) {
@@ -22,10 +22,7 @@ async function offsetsAfterScrolling(page: Page, area: Locator, dx: number, dy: 
   });
 }
 
-describe.each([
-  { width: 1280, height: 800 },
-  { width: 960, height: 640 },
-])("the calendar at $width x $height", (viewport) => {
+describe.each(KIOSK_WINDOW_SIZES)("the calendar at $width x $height", (viewport) => {
   const browser = useBrowserPage({ ...KIOSK_CONTEXT, viewport });
 
   it("keeps the day row at the top while the hours scroll, on the page and in the widget", async () => {

@@ -13,6 +13,12 @@ export const KIOSK_CONTEXT: BrowserContextOptions = {
   locale: "de-DE",
 };
 
+/** The kiosk's window and the smallest it allows, for tests where the layout is at stake. */
+export const KIOSK_WINDOW_SIZES = [
+  { width: 1280, height: 800 },
+  { width: 960, height: 640 },
+];
+
 export function useBrowserPage(contextOptions: BrowserContextOptions = {}) {
   const coreOrigin = inject("coreOrigin");
   const core = coreControls(coreOrigin);

@@ -3,9 +3,10 @@
 // route, at the kiosk's two window sizes, before and after a little scrolling.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
+import { KIOSK_CONTEXT, KIOSK_WINDOW_SIZES, useBrowserPage } from "./fixtures";
 import { scrollPageBy } from "./pageScroll";
 import { goInside, signInWithPin } from "./session";
+import { untilSteady } from "./settled";
 
 const ROUTES = [
   "/",
@@ -49,21 +50,12 @@ const ROUTES = [
 const BADGES = '[data-testid="account-login-badge"], [data-testid="home-action-toolbar"]';
 
 /** Waits until nothing is loading and the page stops adding elements, so that the check sees the page as drawn. */
-async function settled(page: Page) {
-  let last = "";
-  let steady = 0;
-  await expect
-    .poll(async () => {
-      const now = await page.evaluate(() =>
-        document.querySelector('[aria-busy="true"]')
-          ? "busy"
-          : `${document.querySelectorAll("[data-testid]").length}:${document.body.innerText.length}`,
-      );
-      steady = now !== "busy" && now === last ? steady + 1 : 0;
-      last = now;
-      return steady;
-    })
-    .toBeGreaterThanOrEqual(5);
+function settled(page: Page) {
+  return untilSteady(() =>
+    page.evaluate(() =>
+      document.querySelector('[aria-busy="true"]') ? null : `${document.querySelectorAll("[data-testid]").length}:${document.body.innerText.length}`,
+    ),
+  );
 }
 
 /**
@@ -95,10 +87,7 @@ function coveredByBadge(page: Page): Promise<string[]> {
   }, BADGES);
 }
 
-describe.each([
-  { width: 1280, height: 800 },
-  { width: 960, height: 640 },
-])("the frame at $width x $height", (viewport) => {
+describe.each(KIOSK_WINDOW_SIZES)("the frame at $width x $height", (viewport) => {
   const browser = useBrowserPage({ ...KIOSK_CONTEXT, viewport });
 
   it("keeps every addressed element of every route out from under the account badge, also after scrolling", async () => {

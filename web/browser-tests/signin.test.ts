@@ -1,6 +1,6 @@
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { useBrowserPage } from "./fixtures";
+import { KIOSK_WINDOW_SIZES, useBrowserPage } from "./fixtures";
 import { addVirtualAuthenticator, enterPin, goInside } from "./session";
 
 /**
@@ -128,10 +128,7 @@ describe("sign-in", () => {
 // On the kiosk's screen and on the smallest it allows, the dialog is taller
 // than the window: its head and its button must both be reachable, and the
 // dialog must be leavable without signing in.
-describe.each([
-  { width: 960, height: 640 },
-  { width: 1280, height: 800 },
-])("sign-in dialog at $width×$height", (viewport) => {
+describe.each(KIOSK_WINDOW_SIZES)("sign-in dialog at $width×$height", (viewport) => {
   const browser = useBrowserPage({ viewport });
 
   const withinWindow = async (locator: Locator) => {

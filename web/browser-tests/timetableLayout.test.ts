@@ -2,13 +2,10 @@
 // end fields of every row end inside it, so a press on the Monday cell
 // beside them reaches that cell, at the kiosk's two window sizes.
 import { describe, expect, it } from "vitest";
-import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
+import { KIOSK_CONTEXT, KIOSK_WINDOW_SIZES, useBrowserPage } from "./fixtures";
 import { openAsAnna } from "./parentArea";
 
-describe.each([
-  { width: 1280, height: 800 },
-  { width: 960, height: 640 },
-])("the timetable editor at $width x $height", (viewport) => {
+describe.each(KIOSK_WINDOW_SIZES)("the timetable editor at $width x $height", (viewport) => {
   const browser = useBrowserPage({ ...KIOSK_CONTEXT, viewport });
 
   it("keeps the time fields inside the time column and the Monday cells pressable up to their edge", async () => {

@@ -5,7 +5,8 @@
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { signedInApi } from "./core";
-import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
+import { KIOSK_CONTEXT, KIOSK_WINDOW_SIZES, useBrowserPage } from "./fixtures";
+import { untilSteady } from "./settled";
 
 const LONG_WORD = "Donaudampfschifffahrtsgesellschaftskapitänsmützenabzeichen".repeat(3).slice(0, 160);
 
@@ -13,21 +14,14 @@ const PAGES = ["/", "/profile/user-anna", "/profile/user-jonas", "/profile/user-
 const CARDS = "[data-testid^='dashboard-widget-'][data-widget-type]";
 
 /** Waits until every body has loaded and the grid stops moving. */
-async function dashboardSettled(page: Page) {
-  let last = "";
-  let steady = 0;
-  await expect
-    .poll(async () => {
-      const now = await page.evaluate((selector) => {
-        const cards = [...document.querySelectorAll<HTMLElement>(selector)];
-        if (cards.length === 0 || cards.some((card) => /(wird|werden) geladen/.test(card.innerText))) return "loading";
-        return cards.map((card) => JSON.stringify(card.getBoundingClientRect())).join();
-      }, CARDS);
-      steady = now !== "loading" && now === last ? steady + 1 : 0;
-      last = now;
-      return steady;
-    })
-    .toBeGreaterThanOrEqual(5);
+function dashboardSettled(page: Page) {
+  return untilSteady(() =>
+    page.evaluate((selector) => {
+      const cards = [...document.querySelectorAll<HTMLElement>(selector)];
+      if (cards.length === 0 || cards.some((card) => /(wird|werden) geladen/.test(card.innerText))) return null;
+      return cards.map((card) => JSON.stringify(card.getBoundingClientRect())).join();
+    }, CARDS),
+  );
 }
 
 /**
@@ -100,10 +94,7 @@ async function scrollsToItem(page: Page, widgetType: string, itemSelector: strin
   return visible();
 }
 
-describe.each([
-  { width: 1280, height: 800 },
-  { width: 960, height: 640 },
-])("widget cards at $width x $height", (viewport) => {
+describe.each(KIOSK_WINDOW_SIZES)("widget cards at $width x $height", (viewport) => {
   const browser = useBrowserPage({ ...KIOSK_CONTEXT, viewport });
 
   it("keep their content inside, never overlap, and let long bodies scroll to their last item", async () => {
