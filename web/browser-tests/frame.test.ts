@@ -3,49 +3,16 @@
 // route, at the kiosk's two window sizes, before and after a little scrolling.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { demoRoutes } from "../src/testing/demoRoutes";
 import { KIOSK_CONTEXT, KIOSK_WINDOW_SIZES, useBrowserPage } from "./fixtures";
 import { scrollPageBy } from "./pageScroll";
 import { goInside, signInWithPin } from "./session";
 import { untilSteady } from "./settled";
 
-const ROUTES = [
-  "/",
-  "/profile/user-anna",
-  "/profile/user-ben/timetable",
-  "/profile/user-lena/timetable/edit",
-  "/calendar",
-  "/parents",
-  "/parents/audit",
-  "/parent/calendars",
-  "/parent/calendars/new",
-  "/parent/calendars/cal-familie",
-  "/parent/calendars/cal-familie/edit",
-  "/parent/calendars/cal-familie/view",
-  "/parent/calendars/cal-familie/settings",
-  "/parent/timetables",
-  "/parent/timetables/new",
-  "/parent/timetables/import",
-  "/parent/timetables/import/edit",
-  "/parent/timetables/tt-ben",
-  "/parents/people",
-  "/parents/people/new",
-  "/parents/people/user-ben/edit",
-  "/parents/integrations",
-  "/parents/integrations/webuntis/new",
-  "/parents/integrations/webuntis/int-webuntis/edit",
-  "/parent/profiles/user-ben/access",
-  "/parents/routines",
-  "/parents/routines/new",
-  "/parents/routines/rtpl-morgen/edit",
-  "/parents/tasks",
-  "/parents/tasks/new",
-  "/parents/tasks/task-zimmer/edit",
-  "/parent/settings/system",
-  "/parent/settings/system/sync",
-  "/parent/settings/hardware",
-  "/parent/settings/logs",
-  "/parent/settings/backup",
-];
+/** One demo path of each route in the application's route tables, so that a new page is checked too. */
+const ROUTES = demoRoutes()
+  .filter((entry, index, all) => all.findIndex((other) => other.route === entry.route) === index)
+  .map((entry) => entry.path);
 
 const BADGES = '[data-testid="account-login-badge"], [data-testid="home-action-toolbar"]';
 
