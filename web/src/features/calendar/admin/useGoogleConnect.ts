@@ -39,8 +39,6 @@ export function useGoogleConnect(onChosen: (entry: GoogleCalendarEntry) => void)
   const [authUrl, setAuthUrl] = useState<string | null>(null);
   const [state, setState] = useState<string | null>(null);
   const [code, setCode] = useState("");
-  const [urlPending, setUrlPending] = useState(false);
-  const [connectPending, setConnectPending] = useState(false);
   const [accountId, setAccountId] = useState<string | null>(null);
   const [offered, setOffered] = useState<GoogleCalendarEntry[]>([]);
   const [chosenId, setChosenId] = useState<string | null>(null);
@@ -99,8 +97,8 @@ export function useGoogleConnect(onChosen: (entry: GoogleCalendarEntry) => void)
     state,
     code,
     setCode,
-    urlPending,
-    connectPending,
+    urlPending: runs.isRunning("url"),
+    connectPending: runs.isRunning("connect"),
     accountId,
     offered,
     chosenId,
@@ -114,7 +112,6 @@ export function useGoogleConnect(onChosen: (entry: GoogleCalendarEntry) => void)
     outcomeError: outcomeFailed ? outcomeError : null,
     requestUrl() {
       void runs.run(() => {
-        setUrlPending(true);
         setFailed(false);
         return currentCoreClient()
           .googleCalendarAuthUrl(redirectUri, undefined, token)
@@ -126,13 +123,11 @@ export function useGoogleConnect(onChosen: (entry: GoogleCalendarEntry) => void)
               setRedirectUri(reply.redirectUri);
             },
             () => mounted.current && setFailed(true),
-          )
-          .finally(() => mounted.current && setUrlPending(false));
+          );
       }, "url");
     },
     connectByCode() {
       void runs.run(() => {
-        setConnectPending(true);
         setFailed(false);
         return currentCoreClient()
           .connectGoogleCalendar({ code, redirectUri, ...(state ? { state } : {}) }, token)
@@ -144,8 +139,7 @@ export function useGoogleConnect(onChosen: (entry: GoogleCalendarEntry) => void)
               connectAccount(connection.accountId, entries);
             },
             () => mounted.current && setFailed(true),
-          )
-          .finally(() => mounted.current && setConnectPending(false));
+          );
       }, "connect");
     },
     markImportFailed() {

@@ -15,11 +15,14 @@ const END_STATES = new Set(["COMPLETED", "FAILED", "EXPIRED"]);
 export interface ReconnectFlow {
   state: string | null;
   done: boolean;
+  /** The sign-in address is being asked for. */
   requesting: boolean;
   message: string | null;
 }
 
-const IDLE: ReconnectFlow = { state: null, done: false, requesting: false, message: null };
+type FlowRecord = Omit<ReconnectFlow, "requesting">;
+
+const IDLE: FlowRecord = { state: null, done: false, message: null };
 
 export interface ReconnectFlows {
   flowOf(accountId: string): ReconnectFlow;
@@ -34,25 +37,25 @@ export function pageOrigin(): string | null {
 }
 
 export function useReconnectFlows(): ReconnectFlows {
-  const [flows, setFlows] = useState<Record<string, ReconnectFlow>>({});
+  const [flows, setFlows] = useState<Record<string, FlowRecord>>({});
   const token = useParentToken();
   const refresh = useCalendarRefresh();
-  const put = (accountId: string, patch: Partial<ReconnectFlow>) =>
+  const put = (accountId: string, patch: Partial<FlowRecord>) =>
     setFlows((current) => ({ ...current, [accountId]: { ...(current[accountId] ?? IDLE), ...patch } }));
 
   // One sign-in window per account and tap.
   const runs = useInFlight();
   const start = (accountId: string) =>
     void runs.run(() => {
-      put(accountId, { requesting: true, message: null });
+      put(accountId, { message: null });
       return currentCoreClient()
         .googleCalendarAuthUrl(googleRedirectUri(currentHttpBase(), pageOrigin()), accountId, token)
         .then(
           ({ authUrl, state }) => {
-            put(accountId, { state, done: false, requesting: false });
+            put(accountId, { state, done: false });
             openExternalUrl(authUrl);
           },
-          () => put(accountId, { requesting: false, message: "Google-URL konnte nicht erzeugt werden." }),
+          () => put(accountId, { message: "Google-URL konnte nicht erzeugt werden." }),
         );
     }, accountId);
 
@@ -75,7 +78,7 @@ export function useReconnectFlows(): ReconnectFlows {
   );
 
   return {
-    flowOf: (accountId) => flows[accountId] ?? IDLE,
+    flowOf: (accountId) => ({ ...(flows[accountId] ?? IDLE), requesting: runs.isRunning(accountId) }),
     start,
     finish,
     waiting: Object.entries(flows).flatMap(([accountId, flow]) =>
