@@ -1,10 +1,11 @@
-import { LogOut, Repeat, UserCog } from "lucide-react";
+import { LogOut, Repeat } from "lucide-react";
 import { useNavigate } from "react-router";
 import type { User } from "../contract";
 import { useSessionStore } from "../session/sessionStore";
 import { Button } from "../ui/Button";
 import { cn } from "../ui/cn";
 import { FRAME_PILL, FrameBarItem } from "../ui/PageFrame";
+import { AdminAreaButton } from "./AdminAreaButton";
 import { useProfiles, useUsers } from "./authQueries";
 import { useNavDockStore } from "./navDockStore";
 
@@ -45,18 +46,7 @@ export function AccountBadge({ onSignOut }: { onSignOut(): void }) {
             <span className="font-semibold">{label}</span>
           </span>
         )}
-        {showAdmin && (
-          <Button
-            variant="secondary"
-            data-testid="account-admin-button"
-            title="Adminbereich"
-            aria-label="Adminbereich öffnen"
-            onClick={() => navigate("/parents")}
-            className={cn("min-h-11", docked && compact)}
-          >
-            <UserCog aria-hidden="true" className="size-5" />
-          </Button>
-        )}
+        {showAdmin && <AdminAreaButton className={cn("min-h-11", docked && compact)} />}
         {parent && (
           <Button
             variant="secondary"

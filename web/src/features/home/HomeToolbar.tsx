@@ -1,8 +1,8 @@
 // The floating toolbar at the top right: the system state with its panel,
 // and the sign-in state (badge, admin button, log-out) or "Anmelden".
-import { CircleCheck, LogIn, LogOut, ShieldCheck, UserCog, Wifi, WifiOff, X } from "lucide-react";
+import { CircleCheck, LogIn, LogOut, ShieldCheck, Wifi, WifiOff, X } from "lucide-react";
 import { useState } from "react";
-import { useNavigate } from "react-router";
+import { AdminAreaButton } from "../../auth/AdminAreaButton";
 import { useAuth } from "../../auth/authService";
 import { useNavDockStore } from "../../auth/navDockStore";
 import type { User } from "../../contract";
@@ -45,7 +45,6 @@ export interface HomeToolbarProps {
 }
 
 export function HomeToolbar({ health, signedInUser }: HomeToolbarProps) {
-  const navigate = useNavigate();
   const auth = useAuth();
   const docked = useNavDockStore((state) => state.navDocked);
   const [panelOpen, setPanelOpen] = useState(false);
@@ -77,18 +76,7 @@ export function HomeToolbar({ health, signedInUser }: HomeToolbarProps) {
               <ShieldCheck aria-hidden="true" className="size-5" />
               {!docked && <span className="text-sm font-semibold">{signedInUser.displayName} angemeldet</span>}
             </span>
-            {mayOpenAdmin(signedInUser) && (
-              <Button
-                variant="secondary"
-                data-testid="account-admin-button"
-                title="Adminbereich"
-                aria-label="Adminbereich öffnen"
-                onClick={() => navigate("/parents")}
-                className="min-h-11 px-3"
-              >
-                <UserCog aria-hidden="true" className="size-5" />
-              </Button>
-            )}
+            {mayOpenAdmin(signedInUser) && <AdminAreaButton className="min-h-11 px-3" />}
             <Button
               variant="secondary"
               data-testid="parent-logout-button"
