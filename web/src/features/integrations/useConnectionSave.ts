@@ -13,7 +13,7 @@ import { IntegrationTestResult, type Integration, type IntegrationType } from ".
 import { markLocalChange } from "../../events/localChange";
 import { useInFlight } from "../../lib/inFlight";
 import { currentCoreClient } from "../../runtime/runtimeValues";
-import { CONNECTION_FIELDS } from "./connectionErrors";
+import { connectionErrorOptions } from "./connectionErrors";
 import { refreshAfterConnectionChange, sessionToken } from "./integrationQueries";
 import { editPath, registryEntryOf } from "./integrationRegistry";
 
@@ -40,7 +40,7 @@ export function useConnectionSave(options: ConnectionSaveOptions) {
   const navigate = useNavigate();
   const location = useLocation();
   const [result, setResult] = useState<IntegrationTestResult | null>(() => handedOverResult(location.state));
-  const failure = useFailure(options.draft, { texts: options.errorTexts, fields: CONNECTION_FIELDS, fallback: "Speichern fehlgeschlagen." });
+  const failure = useFailure(options.draft, connectionErrorOptions(options.errorTexts));
   const guard = useInFlight();
   const createdId = useRef<string | null>(null);
 
