@@ -7,6 +7,7 @@ import { RefreshCw } from "lucide-react";
 import { useState, type ReactNode } from "react";
 import { TovenaApiError } from "../../../api/errors";
 import type { FootballDay, FootballMatchDay, FootballMatchesMeta, FootballWidgetData, FootballWidgetSettings } from "../../../contract";
+import { addDaysToDateKey } from "../../../lib/dateKeys";
 import { cn } from "../../../ui/cn";
 import type { WidgetBodyProps } from "../../dashboard/widgetFramework";
 import { FootballRefreshDialog } from "./FootballRefreshDialog";
@@ -14,7 +15,6 @@ import {
   DAY_LABELS,
   DAY_OFFSETS,
   SECTION_ORDER,
-  addDaysToDateKey,
   allowedLeagues,
   berlinDateKey,
   latestFirst,

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { sampleFootballMatch } from "../../../contract/testing/samples";
 import { FootballMatch, type FootballMatchesMeta } from "../../../contract";
+import { addDaysToDateKey } from "../../../lib/dateKeys";
 import {
-  addDaysToDateKey,
   allowedLeagues,
   berlinDateKey,
   hasLiveMatch,

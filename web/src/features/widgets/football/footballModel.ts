@@ -18,8 +18,6 @@ export function berlinDateKey(now: Date): string {
   return zoneDateKey(now, FOOTBALL_ZONE);
 }
 
-export { addDaysToDateKey } from "../../../lib/dateKeys";
-
 export const DAY_OFFSETS: Record<FootballDay, number> = { YESTERDAY: -1, TODAY: 0, TOMORROW: 1 };
 export const DAY_LABELS: Record<FootballDay, string> = { YESTERDAY: "Gestern", TODAY: "Heute", TOMORROW: "Morgen" };
 /** Day sections are listed from the future to the past. */
