@@ -5,7 +5,7 @@
 import { Children, cloneElement, isValidElement, type CSSProperties, type ReactElement, type ReactNode } from "react";
 import type { Layout } from "react-grid-layout";
 import { cn } from "../../ui/cn";
-import { GRID_MARGIN, GRID_ROW_HEIGHT } from "./gridLayout";
+import { rowsHeightPx, rowTopPx } from "./gridLayout";
 
 export interface GridLayoutProps {
   /** The container's width in whole pixels. */
@@ -28,23 +28,19 @@ function stackedRows(layout: Layout): Map<string, { y: number; h: number }> {
   return placed;
 }
 
-/** Pixels of a span of rows, margins between them included. */
-const rowsPx = (rows: number) => Math.round(rows * GRID_ROW_HEIGHT + Math.max(0, rows - 1) * GRID_MARGIN[1]);
-
 export function StaticGridLayout({ width, layout, children }: GridLayoutProps) {
   const placed = stackedRows(layout);
   const rows = [...placed.values()].reduce((bottom, item) => Math.max(bottom, item.y + item.h), 0);
   return (
-    <div className="react-grid-layout" style={{ position: "relative", height: rows * GRID_ROW_HEIGHT + (rows - 1) * GRID_MARGIN[1] }}>
+    <div className="react-grid-layout" style={{ position: "relative", height: rowsHeightPx(rows) }}>
       {Children.map(children, (child) => {
         if (!isValidElement(child)) return null;
         const item = placed.get(String(child.key));
         if (!item) return null;
-        const top = Math.round(item.y * (GRID_ROW_HEIGHT + GRID_MARGIN[1]));
         const element = child as PlacedChild;
         return cloneElement(element, {
           className: cn(element.props.className, "react-grid-item"),
-          style: { ...element.props.style, position: "absolute", width, height: rowsPx(item.h), transform: `translate(0px, ${top}px)` },
+          style: { ...element.props.style, position: "absolute", width, height: rowsHeightPx(item.h), transform: `translate(0px, ${rowTopPx(item.y)}px)` },
         });
       })}
     </div>

@@ -32,6 +32,16 @@ export function sortWidgets<T extends LayoutWidget>(widgets: readonly T[]): T[] 
   });
 }
 
+/** Pixels of a span of rows, the margins between them included. */
+export function rowsHeightPx(rows: number): number {
+  return Math.round(rows * GRID_ROW_HEIGHT + Math.max(0, rows - 1) * GRID_MARGIN[1]);
+}
+
+/** Pixels from the grid's top to the top of a row. */
+export function rowTopPx(row: number): number {
+  return Math.round(row * ROW_PITCH);
+}
+
 /**
  * Rows an auto-height widget needs for its measured content and the card's
  * measured chrome around it (padding, border, title, gaps). A card of n rows
