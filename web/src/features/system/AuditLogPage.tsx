@@ -7,13 +7,13 @@ import type { AuditActionGroup, AuditLogEntry } from "../../contract";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Card } from "../../ui/Card";
-import { LoadError } from "../../ui/LoadError";
 import { AUDIT_ACTION_LABELS, AUDIT_AREAS, AUDIT_ENTITY_LABELS } from "./auditLabels";
 import { actorName, auditSummary, searchAudit } from "./auditView";
 import { BackLink } from "./BackLink";
+import { PagedListEnd } from "./PagedListEnd";
 import { usePagedList } from "./pagedList";
 import { rangeStart, type AuditRange } from "./ranges";
-import { FIELD_CLASS, SelectField, SmallButton } from "./SystemCard";
+import { FIELD_CLASS, SelectField } from "./SystemCard";
 
 const PAGE_LIMIT = 50;
 const RANGES: Array<[AuditRange, string]> = [
@@ -90,14 +90,12 @@ export function AuditLogPage() {
           </li>
         ))}
       </ul>
-      {!audit.isFetching && shown.length === 0 && !audit.isError && <p className="text-slate-500">Keine Aktivitäten gefunden.</p>}
-      {!audit.isFetching && audit.isError && <LoadError lead="Aktivitäten konnten nicht geladen werden." error={audit.error} testId="audit-load-error" />}
-      {audit.isFetching && <p className="text-slate-500">Aktivitäten werden geladen.</p>}
-      {audit.hasNextPage && (
-        <SmallButton disabled={audit.isFetchingNextPage || audit.loadingMore} onClick={() => void audit.loadMore()}>
-          Mehr laden
-        </SmallButton>
-      )}
+      <PagedListEnd
+        list={audit}
+        shownCount={shown.length}
+        texts={{ empty: "Keine Aktivitäten gefunden.", failed: "Aktivitäten konnten nicht geladen werden.", loading: "Aktivitäten werden geladen." }}
+        errorTestId="audit-load-error"
+      />
     </main>
   );
 }

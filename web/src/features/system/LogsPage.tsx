@@ -5,9 +5,9 @@ import type { LogComponent, LogSeverity, SystemLogEntry } from "../../contract";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Card } from "../../ui/Card";
-import { LoadError } from "../../ui/LoadError";
 import { BackLink } from "./BackLink";
 import { LogRecordCard } from "./LogRecordCard";
+import { PagedListEnd } from "./PagedListEnd";
 import { usePagedList } from "./pagedList";
 import { rangeStart, type LogRange } from "./ranges";
 import { FIELD_CLASS, SelectField, SmallButton } from "./SystemCard";
@@ -72,7 +72,6 @@ export function LogsPage() {
     enabled: Boolean(token),
     refetchInterval: live ? LIVE_RELOAD_MS : false,
   });
-  const loading = logs.isFetching;
   return (
     <main className="mx-auto flex max-w-6xl flex-col gap-6 px-6 pt-4 pb-6">
       <header className="flex flex-wrap items-end justify-between gap-4">
@@ -108,15 +107,12 @@ export function LogsPage() {
           <LogRecordCard key={record.id} record={record} />
         ))}
       </ul>
-      {/* A failed load is never told as an empty log. */}
-      {!loading && logs.records.length === 0 && !logs.isError && <p className="text-slate-500">Keine Logs gefunden.</p>}
-      {!loading && logs.isError && <LoadError lead="Logs konnten nicht geladen werden." error={logs.error} testId="logs-load-error" />}
-      {loading && <p className="text-slate-500">Logs werden geladen.</p>}
-      {logs.hasNextPage && (
-        <SmallButton disabled={logs.isFetchingNextPage || logs.loadingMore} onClick={() => void logs.loadMore()}>
-          Mehr laden
-        </SmallButton>
-      )}
+      <PagedListEnd
+        list={logs}
+        shownCount={logs.records.length}
+        texts={{ empty: "Keine Logs gefunden.", failed: "Logs konnten nicht geladen werden.", loading: "Logs werden geladen." }}
+        errorTestId="logs-load-error"
+      />
     </main>
   );
 }
