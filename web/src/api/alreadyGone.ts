@@ -6,7 +6,7 @@
 import { TovenaApiError } from "./errors.js";
 
 /** True for a reply saying the target does not exist (status 404). */
-export function isAlreadyGone(error: unknown): boolean {
+function isAlreadyGone(error: unknown): boolean {
   return error instanceof TovenaApiError && error.status === 404;
 }
 

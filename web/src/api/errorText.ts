@@ -79,7 +79,7 @@ export const CODE_TEXTS: Readonly<Record<string, string>> = {
 };
 
 /** German texts for the browser's own failures, by the error's name (passkey ceremonies raise these). */
-export const NAME_TEXTS: Readonly<Record<string, string>> = {
+const NAME_TEXTS: Readonly<Record<string, string>> = {
   NotAllowedError: "Passkey wurde abgebrochen oder nicht bestätigt.",
   InvalidStateError: "Dieser Passkey ist auf diesem Gerät bereits eingerichtet.",
 };
@@ -93,10 +93,10 @@ export const BAD_REPLY_TEXT = "Die Antwort des Core war unvollständig. Bitte sp
 /** The sentence for a refused input whose field is not known. */
 export const INVALID_INPUT_TEXT = "Die Eingabe wurde nicht angenommen. Bitte die Angaben prüfen.";
 /** The sentence when a failure carries nothing at all. */
-export const FAILED_TEXT = "Aktion fehlgeschlagen.";
+const FAILED_TEXT = "Aktion fehlgeschlagen.";
 
 /** How the family knows each field of the contract's input records. */
-export const FIELD_LABELS: Readonly<Record<string, string>> = {
+const FIELD_LABELS: Readonly<Record<string, string>> = {
   title: "Titel",
   description: "Beschreibung",
   name: "Name",

@@ -58,7 +58,7 @@ export function isSessionLost(error: unknown): boolean {
  * that is not there, a right not held, input refused), except a timeout or
  * too many requests.
  */
-export function isFinalRefusal(error: unknown): boolean {
+function isFinalRefusal(error: unknown): boolean {
   return error instanceof TovenaApiError && error.status >= 400 && error.status < 500 && error.status !== 408 && error.status !== 429;
 }
 

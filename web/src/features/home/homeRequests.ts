@@ -10,7 +10,7 @@ import { STARTUP_TIMEOUT } from "./homeTexts";
 export const HEALTH_FAST_POLL_MS = 1000;
 /** After the first success health is still checked, slowly, so a core that goes away shows. */
 export const HEALTH_SLOW_POLL_MS = 30_000;
-export const STARTUP_TIMEOUT_MS = 10_000;
+const STARTUP_TIMEOUT_MS = 10_000;
 
 /** Every second until the core answers (and again after a failure), then slowly. */
 export function healthPollInterval(status: "pending" | "error" | "success"): number {
