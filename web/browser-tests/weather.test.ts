@@ -29,6 +29,21 @@ async function bringRadarOnScreen(page: Page, radar: Locator): Promise<void> {
     .toBe("true");
 }
 
+/**
+ * With the page's clock taken over, starts editing the family dashboard and
+ * opens the hourly weather widget's settings at their place search.
+ */
+async function openHourlySettings(page: Page) {
+  await page.clock.install();
+  await page.getByTestId("dashboard-edit-button").click();
+  await page.getByTestId("dashboard-edit-mode-indicator").waitFor();
+  await page.locator("[data-widget-type='weather.today-hourly'] [data-testid^='widget-settings-']").click();
+  const dialog = page.getByTestId("widget-settings-dialog");
+  const search = dialog.getByTestId("widget-setting-weather-location-search");
+  await search.waitFor();
+  return { dialog, search };
+}
+
 describe("weather widgets", () => {
   const browser = useBrowserPage();
 
@@ -109,13 +124,7 @@ describe("weather widgets", () => {
     for (const digit of "1234") await page.getByTestId(`parent-pin-key-${digit}`).click();
     await page.getByTestId("parent-unlock-button").click();
     await page.getByTestId("account-login-badge").waitFor();
-    await page.clock.install();
-    await page.getByTestId("dashboard-edit-button").click();
-    await page.getByTestId("dashboard-edit-mode-indicator").waitFor();
-    await page.locator("[data-widget-type='weather.today-hourly'] [data-testid^='widget-settings-']").click();
-    const dialog = page.getByTestId("widget-settings-dialog");
-    const search = dialog.getByTestId("widget-setting-weather-location-search");
-    await search.waitFor();
+    const { dialog, search } = await openHourlySettings(page);
 
     const searches = async () =>
       (await core.requests()).filter((entry) => entry.path.startsWith("/api/v1/weather/locations/search")).map((entry) => new URL(entry.path, "http://x").searchParams.get("q"));
@@ -202,12 +211,7 @@ describe("weather widgets on a device set to New York", () => {
     const { page, core } = browser;
     await browser.open("/");
     await signInWithPin(page, "user-anna", "1234");
-    await page.clock.install();
-    await page.getByTestId("dashboard-edit-button").click();
-    await page.getByTestId("dashboard-edit-mode-indicator").waitFor();
-    await page.locator("[data-widget-type='weather.today-hourly'] [data-testid^='widget-settings-']").click();
-    const dialog = page.getByTestId("widget-settings-dialog");
-    const search = dialog.getByTestId("widget-setting-weather-location-search");
+    const { dialog, search } = await openHourlySettings(page);
     await search.click();
     await dialog.getByTestId("widget-setting-weather-location-loc-koeln").click();
     expect(await search.inputValue()).toBe("Köln");
