@@ -4,12 +4,11 @@
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { KIOSK_CONTEXT, KIOSK_WINDOW_SIZES, useBrowserPage } from "./fixtures";
+import { pointerOnto } from "./pageScroll";
 
 /** Whether the day row and the hour column stand at the scroll area's top and left edge after scrolling it with the wheel. */
 async function offsetsAfterScrolling(page: Page, area: Locator, dx: number, dy: number) {
-  await area.scrollIntoViewIfNeeded();
-  const box = (await area.boundingBox())!;
-  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await pointerOnto(page, area);
   await page.mouse.wheel(dx, dy);
   await expect.poll(() => area.evaluate((element) => element.scrollTop + element.scrollLeft)).toBeGreaterThan(0);
   return area.evaluate((element) => {

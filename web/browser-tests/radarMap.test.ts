@@ -4,7 +4,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
-import { pageScrollTop } from "./pageScroll";
+import { pageScrollTop, pointerOnto } from "./pageScroll";
 
 /** The map's zoom (from its base tiles) and how far the location's dot lies from the map's centre. */
 function mapView(page: Page) {
@@ -38,27 +38,19 @@ describe("the rain radar's map", () => {
     const start = await mapView(page);
     expect(start.offset).toBeLessThanOrEqual(2);
 
-    const centre = async () => {
-      await map.scrollIntoViewIfNeeded();
-      const box = (await map.boundingBox())!;
-      return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-    };
-
-    let at = await centre();
+    await pointerOnto(page, map);
     let before = await pageScrollTop(page);
-    await page.mouse.move(at.x, at.y);
     for (let notch = 0; notch < 5; notch++) await page.mouse.wheel(0, -100);
     await expect.poll(() => pageScrollTop(page)).toBeLessThan(before);
     expect(await mapView(page)).toEqual(start);
 
-    at = await centre();
-    await page.mouse.move(at.x, at.y);
+    let at = await pointerOnto(page, map);
     await page.mouse.down();
     await page.mouse.move(at.x + 150, at.y + 60, { steps: 8 });
     await page.mouse.up();
     expect(await mapView(page)).toEqual(start);
 
-    at = await centre();
+    at = await pointerOnto(page, map);
     before = await pageScrollTop(page);
     // A finger swiping down and a little sideways across the map.
     const cdp = await page.context().newCDPSession(page);
