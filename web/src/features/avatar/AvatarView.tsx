@@ -57,12 +57,6 @@ function useAvatarParts(options: AvatarOptions, key: string): AvatarParts | unde
 }
 
 export function AvatarView({ value, className, style, uid }: AvatarViewProps) {
-  const [mounted, setMounted] = useState(false);
-  useEffect(() => {
-    // The drawing follows right after the first mount; until then the box stays empty.
-    const timer = setTimeout(() => setMounted(true), 0);
-    return () => clearTimeout(timer);
-  }, []);
   const options = resolveAvatar(value);
   const key = JSON.stringify(options);
   const parts = useAvatarParts(options, key);
@@ -73,24 +67,22 @@ export function AvatarView({ value, className, style, uid }: AvatarViewProps) {
 
   return (
     <div className={cn("avatar-view relative size-full", className)} style={style} data-avatar-value={value ?? ""}>
-      {mounted && (
-        <div className="relative mx-auto aspect-[264/280] h-full max-w-full">
+      <div className="relative mx-auto aspect-[264/280] h-full max-w-full">
+        <svg viewBox="0 0 264 280" className="absolute inset-0 size-full" aria-hidden="true">
+          <defs>
+            <clipPath id={clipId} clipPathUnits="objectBoundingBox">
+              <path transform="scale(0.0037878788 0.0035714286)" d={options.backdropType === "Diamond" ? DIAMOND_CLIP : CIRCLE_CLIP} />
+            </clipPath>
+          </defs>
+          <Backdrop options={options} />
+        </svg>
+        <div className="absolute inset-0" style={clipped ? { clipPath: `url(#${clipId})` } : undefined}>
+          {parts && <AvatarFigure key={key} options={options} parts={parts} idPrefix={prefix} />}
           <svg viewBox="0 0 264 280" className="absolute inset-0 size-full" aria-hidden="true">
-            <defs>
-              <clipPath id={clipId} clipPathUnits="objectBoundingBox">
-                <path transform="scale(0.0037878788 0.0035714286)" d={options.backdropType === "Diamond" ? DIAMOND_CLIP : CIRCLE_CLIP} />
-              </clipPath>
-            </defs>
-            <Backdrop options={options} />
+            <AvatarExtras options={options} hairColor={hairFill} />
           </svg>
-          <div className="absolute inset-0" style={clipped ? { clipPath: `url(#${clipId})` } : undefined}>
-            {parts && <AvatarFigure key={key} options={options} parts={parts} idPrefix={prefix} />}
-            <svg viewBox="0 0 264 280" className="absolute inset-0 size-full" aria-hidden="true">
-              <AvatarExtras options={options} hairColor={hairFill} />
-            </svg>
-          </div>
         </div>
-      )}
+      </div>
     </div>
   );
 }

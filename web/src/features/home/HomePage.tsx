@@ -8,6 +8,8 @@ import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { lazyNamed, useLazyReady } from "../../lib/lazyNamed";
+import { useAfterPaint } from "../../lib/useAfterPaint";
+import { useAvatarsReady } from "../avatar/useAvatarsReady";
 import type { DashboardGridProps } from "../dashboard/DashboardGrid";
 import { DashboardSkeleton } from "../dashboard/DashboardSkeleton";
 import { HomeClock } from "./HomeClock";
@@ -72,9 +74,12 @@ function FamilyHome({ health, timeZone, locale }: { health: HealthState; timeZon
   const dashboard = useFamilyDashboardQuery(true);
   const sessionDashboard = useSessionDashboardQuery(sessionToken, sessionUserId);
   const recognized = useRecognizedProfile();
-  // The grid's code is asked for once the cards are drawn, so it never delays them.
-  const gridReady = useLazyReady(DashboardGrid, !profilesQuery.isLoading);
   const profiles = sortProfiles(profilesQuery.data ?? dashboard.data?.profiles ?? []);
+  // The grid's code is asked for once the cards are on screen, so that neither
+  // its load nor the dashboard's drawing delays the cards' first frame.
+  const avatarsReady = useAvatarsReady(profiles.map((profile) => profile.avatar));
+  const cardsShown = useAfterPaint(!profilesQuery.isLoading && avatarsReady);
+  const gridReady = useLazyReady(DashboardGrid, cardsShown);
   const signedInUser = sessionToken && sessionDashboard.data ? sessionDashboard.data.user : null;
 
   return (

@@ -4,6 +4,7 @@ import { Link } from "react-router";
 import type { Profile } from "../../contract";
 import { cn } from "../../ui/cn";
 import { AvatarView } from "../avatar/AvatarView";
+import { useAvatarsReady } from "../avatar/useAvatarsReady";
 
 export interface ProfileCardsProps {
   profiles: Profile[];
@@ -42,6 +43,9 @@ function ProfileCard({ profile, recognized }: { profile: Profile; recognized: bo
 }
 
 export function ProfileCards({ profiles, loading, recognizedProfileId }: ProfileCardsProps) {
+  // The cards wait for their figures, so none shows an empty circle first.
+  const avatarsReady = useAvatarsReady(profiles.map((profile) => profile.avatar));
+  const waiting = profiles.length === 0 ? loading : !avatarsReady;
   return (
     <section aria-labelledby="home-accounts-title" className="flex flex-col gap-3">
       <h2 id="home-accounts-title" className="flex items-center gap-2 text-lg font-semibold text-slate-700">
@@ -50,12 +54,12 @@ export function ProfileCards({ profiles, loading, recognizedProfileId }: Profile
       </h2>
       {profiles.length === 0 && !loading && <p className="text-slate-500">Noch keine aktiven Profile vorhanden.</p>}
       <div className="grid grid-cols-2 gap-3 sm:grid-cols-3 lg:grid-cols-4 2xl:grid-cols-5">
-        {profiles.length === 0 &&
-          loading &&
-          Array.from({ length: 4 }, (_, index) => <div key={index} className="h-[4.5rem] animate-pulse rounded-2xl bg-slate-200" />)}
-        {profiles.map((profile) => (
-          <ProfileCard key={profile.id} profile={profile} recognized={profile.id === recognizedProfileId} />
-        ))}
+        {waiting &&
+          Array.from({ length: profiles.length || 4 }, (_, index) => (
+            <div key={index} data-testid="profile-placeholder" className="h-[4.5rem] animate-pulse rounded-2xl bg-slate-200" />
+          ))}
+        {!waiting &&
+          profiles.map((profile) => <ProfileCard key={profile.id} profile={profile} recognized={profile.id === recognizedProfileId} />)}
       </div>
     </section>
   );

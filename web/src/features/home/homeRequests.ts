@@ -5,12 +5,13 @@
 import { queryOptions, type QueryClient, type QueryKey } from "@tanstack/react-query";
 import { queryKeys } from "../../api/queryKeys";
 import { currentCoreClient } from "../../runtime/runtimeValues";
-import { STARTUP_TIMEOUT } from "./homeTexts";
 
 export const HEALTH_FAST_POLL_MS = 1000;
 /** After the first success health is still checked, slowly, so a core that goes away shows. */
 export const HEALTH_SLOW_POLL_MS = 30_000;
 const STARTUP_TIMEOUT_MS = 10_000;
+/** The set-up status's time-out, told apart from the core's own failures by this message. */
+export const STARTUP_TIMEOUT = "STARTUP_TIMEOUT";
 
 /** Every second until the core answers (and again after a failure), then slowly. */
 export function healthPollInterval(status: "pending" | "error" | "success"): number {
@@ -86,21 +87,26 @@ function prefetchForFirstMount(client: QueryClient, queryKey: QueryKey, fetched:
  */
 export function startHomeRequests(client: QueryClient): void {
   void client.prefetchQuery(healthQuery());
+  // The avatars' module loads beside the set-up status, so that it is there when the cards' data arrives.
+  const avatarParts = import("../avatar/avatarParts");
+  avatarParts.catch(() => undefined);
   client
     .fetchQuery(setupQuery(0))
     .then((status) => {
       if (status.hasFamily !== true) return;
       const profiles = homeProfilesQuery();
       const dashboard = familyDashboardQuery();
-      const profilesFetched = client.prefetchQuery(profiles);
+      const profilesFetched = client.prefetchQuery({
+        ...profiles,
+        queryFn: async () => {
+          const cards = await currentCoreClient().listProfileCards();
+          // The drawings are asked for the moment the cards' data is in, before the cards are drawn
+          // (which happens a task later), so that cards and figures appear together.
+          void avatarParts.then((module) => module.preloadAvatars(cards.map((card) => card.avatar))).catch(() => undefined);
+          return cards;
+        },
+      });
       prefetchForFirstMount(client, profiles.queryKey, profilesFetched);
-      // The avatars' drawings load while the cards are being drawn.
-      void profilesFetched
-        .then(async () => {
-          const cards = client.getQueryData(profiles.queryKey);
-          if (cards) (await import("../avatar/avatarParts")).preloadAvatars(cards.map((card) => card.avatar));
-        })
-        .catch(() => undefined);
       prefetchForFirstMount(client, dashboard.queryKey, client.prefetchQuery(dashboard));
     })
     .catch(() => undefined);

@@ -8,9 +8,9 @@ import {
   mayOpenAdmin,
   sortProfiles,
   startupFailureReason,
-  STARTUP_TIMEOUT,
   statusRows,
 } from "./homeTexts";
+import { STARTUP_TIMEOUT } from "./homeRequests";
 
 const report = HealthReport.parse(sampleHealthReport());
 

@@ -2,8 +2,7 @@
 // status rows, the reason of a failed start, and the order of the profiles.
 import { errorText, TIMEOUT_TEXT, UNREACHABLE_TEXT } from "../../api/errorText";
 import type { HealthReport, Profile, User } from "../../contract";
-
-export const STARTUP_TIMEOUT = "STARTUP_TIMEOUT";
+import { STARTUP_TIMEOUT } from "./homeRequests";
 
 export interface HealthState {
   failed: boolean;
