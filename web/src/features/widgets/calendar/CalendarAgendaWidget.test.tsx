@@ -16,6 +16,12 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
+/** The dialog's code loads when it is first opened: let that load land before looking. */
+const dialogCodeLoaded = () =>
+  act(async () => {
+    await import("./WidgetEventDialog");
+  });
+
 const heading = () => screen.queryByRole("heading", { level: 2 })?.textContent ?? null;
 
 describe("the agenda's event dialog on a person's dashboard", () => {
@@ -33,10 +39,11 @@ describe("the agenda's event dialog on a person's dashboard", () => {
     expect(onRequireActionAuth).toHaveBeenCalledTimes(1);
     expect(screen.queryByTestId("event-dialog")).toBeNull();
     await act(async () => answer(signsIn));
+    await dialogCodeLoaded();
     expect(heading()).toBe(shown);
   });
 
-  it("opens at once with a session", () => {
+  it("opens without asking with a session", async () => {
     const onRequireActionAuth = vi.fn(() => Promise.resolve(true));
     renderWidget(
       <CalendarAgendaWidget widget={widgetOf("calendar.agenda")} />,
@@ -44,6 +51,7 @@ describe("the agenda's event dialog on a person's dashboard", () => {
     );
     fireEvent.click(screen.getByTestId("calendar-widget-new-event"));
     expect(onRequireActionAuth).not.toHaveBeenCalled();
+    await dialogCodeLoaded();
     expect(heading()).toBe("Termin erstellen");
   });
 });

@@ -3,14 +3,19 @@
 // Creating and editing need a session, asked for first as every widget action
 // does (on a profile page for that person); a session the core refuses while
 // the dialog is open asks for the sign-in again above it.
-import { useState } from "react";
+import { Suspense, useState } from "react";
 import type { CalendarEvent, CalendarWidgetData } from "../../../contract";
+import { lazyNamed } from "../../../lib/lazyNamed";
 import { usePermissions } from "../../../session/permissionStore";
-import { EventDialog, type EventDialogState } from "../../calendar/EventDialog";
-import { canDeleteEvent, canEditEvent, creatableCalendars } from "../../calendar/eventPermissions";
-import { useProfiles } from "../../calendar/useCalendarPageData";
-import { useEventMutations } from "../../calendar/useEventMutations";
+import type { EventDialogState } from "../../calendar/EventDialog";
+import { canEditEvent, creatableCalendars } from "../../calendar/eventPermissions";
 import { useWidgetActions } from "../../dashboard/widgetFramework";
+import type { WidgetEventDialogProps } from "./WidgetEventDialog";
+
+const WidgetEventDialog = lazyNamed<WidgetEventDialogProps, typeof import("./WidgetEventDialog")>(
+  () => import("./WidgetEventDialog"),
+  "WidgetEventDialog",
+);
 
 export function useCalendarWidgetDialog(data: CalendarWidgetData | null) {
   const actions = useWidgetActions();
@@ -19,13 +24,6 @@ export function useCalendarWidgetDialog(data: CalendarWidgetData | null) {
   const [dialog, setDialog] = useState<EventDialogState | null>(null);
   const calendars = data?.calendars ?? [];
   const creatable = creatableCalendars(calendars, actor, has);
-  const editing = dialog?.mode === "create" || dialog?.mode === "edit";
-  const profiles = useProfiles(editing).data ?? [];
-  const mutations = useEventMutations({
-    token: actions?.sessionToken ?? null,
-    onSuccess: () => setDialog(null),
-    onSessionLost: () => actions?.onRequireActionAuth(),
-  });
   const mayEdit = (event: CalendarEvent) => canEditEvent(event, calendars, actor, has);
 
   const withSession = async (signedIn: () => void, declined?: () => void) => {
@@ -40,21 +38,10 @@ export function useCalendarWidgetDialog(data: CalendarWidgetData | null) {
   };
   const create = (initialDate: Date) => void withSession(() => setDialog({ mode: "create", initialDate }));
 
-  const element = (
-    <EventDialog
-      state={dialog}
-      calendars={dialog?.mode === "create" ? creatable : calendars}
-      userOptions={profiles}
-      readOnly={dialog?.mode === "create" ? creatable.length === 0 : !(dialog?.mode === "edit" && mayEdit(dialog.event))}
-      canDelete={dialog?.mode === "edit" && canDeleteEvent(dialog.event, calendars, actor, has)}
-      onRecurrenceEditScopeChange={(scope) =>
-        setDialog((current) => (current?.mode === "edit" ? { ...current, recurrenceEditScope: scope } : current))
-      }
-      onCreate={mutations.onCreate}
-      onSave={mutations.onSave}
-      onDelete={mutations.onDelete}
-      onClose={() => setDialog(null)}
-    />
+  const element = dialog && (
+    <Suspense fallback={null}>
+      <WidgetEventDialog dialog={dialog} setDialog={setDialog} calendars={calendars} creatable={creatable} mayEdit={mayEdit} has={has} actor={actor} />
+    </Suspense>
   );
   return { canCreate: creatable.length > 0, open, create, element };
 }
