@@ -6,7 +6,7 @@ import { usePermissions } from "../../session/permissionStore";
 import { useSessionStore } from "../../session/sessionStore";
 import { Card } from "../../ui/Card";
 import { CalendarView } from "./CalendarView";
-import { EventDialog, type EventDialogState } from "./EventDialog";
+import { EventDialog, eventDialogHandlers, type EventDialogState } from "./EventDialog";
 import { canDeleteEvent, canEditEvent, creatableCalendars } from "./eventPermissions";
 import { useCalendars, useFamilyEvents, useProfiles } from "./useCalendarPageData";
 import { useEventMutations } from "./useEventMutations";
@@ -71,13 +71,7 @@ export function CalendarPage() {
           dialog?.mode === "create" ? creatable.length === 0 : dialog?.mode === "edit" ? !mayEdit(dialog.event) : true
         }
         canDelete={dialog?.mode === "edit" && canDeleteEvent(dialog.event, known, userId, has)}
-        onRecurrenceEditScopeChange={(scope) =>
-          setDialog((current) => (current?.mode === "edit" ? { ...current, recurrenceEditScope: scope } : current))
-        }
-        onCreate={mutations.onCreate}
-        onSave={mutations.onSave}
-        onDelete={mutations.onDelete}
-        onClose={() => setDialog(null)}
+        {...eventDialogHandlers(mutations, setDialog)}
       />
     </main>
   );

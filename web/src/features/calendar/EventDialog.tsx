@@ -1,5 +1,5 @@
 import { X } from "lucide-react";
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, type Dispatch, type SetStateAction } from "react";
 import type { CalendarEvent, RecurrenceEditScope } from "../../contract";
 import { Modal } from "../../ui/Modal";
 import { EventDetails } from "./EventDetails";
@@ -24,6 +24,26 @@ export interface EventDialogProps {
   onCreate: (draft: EventDraft) => Promise<unknown>;
   onDelete: (event: CalendarEvent, scope: RecurrenceEditScope) => Promise<unknown>;
   onClose: () => void;
+}
+
+type EventDialogHandlers = Pick<EventDialogProps, "onRecurrenceEditScopeChange" | "onCreate" | "onSave" | "onDelete" | "onClose">;
+
+/**
+ * The dialog's handlers for a screen that keeps the dialog's state in
+ * `setDialog` and sends through `requests` (the event mutations).
+ */
+export function eventDialogHandlers(
+  requests: Pick<EventDialogProps, "onCreate" | "onSave" | "onDelete">,
+  setDialog: Dispatch<SetStateAction<EventDialogState | null>>,
+): EventDialogHandlers {
+  return {
+    onRecurrenceEditScopeChange: (scope) =>
+      setDialog((current) => (current?.mode === "edit" ? { ...current, recurrenceEditScope: scope } : current)),
+    onCreate: requests.onCreate,
+    onSave: requests.onSave,
+    onDelete: requests.onDelete,
+    onClose: () => setDialog(null),
+  };
 }
 
 const TITLES = { create: "Termin erstellen", edit: "Termin bearbeiten", readonly: "Termindetails" } as const;

@@ -9,7 +9,7 @@ import { Card } from "../../../ui/Card";
 import { cn } from "../../../ui/cn";
 import { ParentPage } from "../../parent/ParentPage";
 import { CalendarView } from "../CalendarView";
-import { EventDialog, type EventDialogState } from "../EventDialog";
+import { EventDialog, eventDialogHandlers, type EventDialogState } from "../EventDialog";
 import { eventTimeText } from "../eventTimeText";
 import { useEventMutations } from "../useEventMutations";
 import { homeText, writabilityText } from "./calendarTexts";
@@ -115,13 +115,7 @@ export function CalendarDetailPage() {
         readOnly={readOnly}
         canDelete={!readOnly}
         recurrenceInfo={dialog?.mode === "edit" ? { isRecurring: partOfSeries(dialog.event) } : undefined}
-        onRecurrenceEditScopeChange={(scope) =>
-          setDialog((current) => (current?.mode === "edit" ? { ...current, recurrenceEditScope: scope } : current))
-        }
-        onCreate={mutations.onCreate}
-        onSave={mutations.onSave}
-        onDelete={mutations.onDelete}
-        onClose={() => setDialog(null)}
+        {...eventDialogHandlers(mutations, setDialog)}
       />
     </ParentPage>
   );

@@ -2,7 +2,7 @@
 // event is opened or created: the dashboard draws the widget without it.
 import type { Dispatch, SetStateAction } from "react";
 import type { CalendarEvent, CalendarWidgetData } from "../../../contract";
-import { EventDialog, type EventDialogState } from "../../calendar/EventDialog";
+import { EventDialog, eventDialogHandlers, type EventDialogState } from "../../calendar/EventDialog";
 import { canDeleteEvent, type HasPermission } from "../../calendar/eventPermissions";
 import { useProfiles } from "../../calendar/useCalendarPageData";
 import { useEventMutations } from "../../calendar/useEventMutations";
@@ -34,13 +34,7 @@ export function WidgetEventDialog({ dialog, setDialog, calendars, creatable, may
       userOptions={profiles}
       readOnly={dialog.mode === "create" ? creatable.length === 0 : !(dialog.mode === "edit" && mayEdit(dialog.event))}
       canDelete={dialog.mode === "edit" && canDeleteEvent(dialog.event, calendars, actor, has)}
-      onRecurrenceEditScopeChange={(scope) =>
-        setDialog((current) => (current?.mode === "edit" ? { ...current, recurrenceEditScope: scope } : current))
-      }
-      onCreate={mutations.onCreate}
-      onSave={mutations.onSave}
-      onDelete={mutations.onDelete}
-      onClose={() => setDialog(null)}
+      {...eventDialogHandlers(mutations, setDialog)}
     />
   );
 }
