@@ -75,10 +75,10 @@ function FamilyHome({ health, timeZone, locale }: { health: HealthState; timeZon
   const sessionDashboard = useSessionDashboardQuery(sessionToken, sessionUserId);
   const recognized = useRecognizedProfile();
   const profiles = sortProfiles(profilesQuery.data ?? dashboard.data?.profiles ?? []);
+  const figuresReady = useAvatarsReady(profiles.map((profile) => profile.avatar));
   // The grid's code is asked for once the cards are on screen, so that neither
   // its load nor the dashboard's drawing delays the cards' first frame.
-  const avatarsReady = useAvatarsReady(profiles.map((profile) => profile.avatar));
-  const cardsShown = useAfterPaint(!profilesQuery.isLoading && avatarsReady);
+  const cardsShown = useAfterPaint(!profilesQuery.isLoading && figuresReady);
   const gridReady = useLazyReady(DashboardGrid, cardsShown);
   const signedInUser = sessionToken && sessionDashboard.data ? sessionDashboard.data.user : null;
 
@@ -88,7 +88,7 @@ function FamilyHome({ health, timeZone, locale }: { health: HealthState; timeZon
       <header className="flex flex-col gap-6">
         <HomeClock timeZone={timeZone} locale={locale} />
       </header>
-      <ProfileCards profiles={profiles} loading={profilesQuery.isLoading} recognizedProfileId={recognized} />
+      <ProfileCards profiles={profiles} loading={profilesQuery.isLoading} figuresReady={figuresReady} recognizedProfileId={recognized} />
       {(dashboard.isLoading || (dashboard.data && !gridReady)) && <DashboardSkeleton label="Family Home wird geladen ..." />}
       {dashboard.isError && (
         <Card data-testid="home-dashboard-error" role="alert" className="border-red-200 bg-red-50">

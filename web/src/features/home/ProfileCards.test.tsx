@@ -7,6 +7,7 @@ import { MemoryRouter } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Profile } from "../../contract";
 import { PROFILES } from "../../testing/shell";
+import { useAvatarsReady } from "../avatar/useAvatarsReady";
 import { ProfileCards } from "./ProfileCards";
 
 const pieces = vi.hoisted(() => ({ hang: false }));
@@ -32,10 +33,16 @@ const profiles = PROFILES.map(
   (profile, index): Profile => ({ ...profile, role: profile.role === "PARENT" ? "PARENT" : "CHILD", avatar: ["star", "moon", null][index] ?? null }),
 );
 
+/** As the home draws them: ready once the avatars' pieces are. */
+function Cards() {
+  const figuresReady = useAvatarsReady(profiles.map((profile) => profile.avatar));
+  return <ProfileCards profiles={profiles} loading={false} figuresReady={figuresReady} recognizedProfileId={null} />;
+}
+
 function renderCards() {
   return render(
     <MemoryRouter>
-      <ProfileCards profiles={profiles} loading={false} recognizedProfileId={null} />
+      <Cards />
     </MemoryRouter>,
   );
 }

@@ -4,11 +4,12 @@ import { Link } from "react-router";
 import type { Profile } from "../../contract";
 import { cn } from "../../ui/cn";
 import { AvatarView } from "../avatar/AvatarView";
-import { useAvatarsReady } from "../avatar/useAvatarsReady";
 
 export interface ProfileCardsProps {
   profiles: Profile[];
   loading: boolean;
+  /** Whether the avatars' pieces are there (`useAvatarsReady`): the cards wait for their figures, so none shows an empty circle first. */
+  figuresReady: boolean;
   recognizedProfileId: string | null;
 }
 
@@ -42,10 +43,8 @@ function ProfileCard({ profile, recognized }: { profile: Profile; recognized: bo
   );
 }
 
-export function ProfileCards({ profiles, loading, recognizedProfileId }: ProfileCardsProps) {
-  // The cards wait for their figures, so none shows an empty circle first.
-  const avatarsReady = useAvatarsReady(profiles.map((profile) => profile.avatar));
-  const waiting = profiles.length === 0 ? loading : !avatarsReady;
+export function ProfileCards({ profiles, loading, figuresReady, recognizedProfileId }: ProfileCardsProps) {
+  const waiting = profiles.length === 0 ? loading : !figuresReady;
   return (
     <section aria-labelledby="home-accounts-title" className="flex flex-col gap-3">
       <h2 id="home-accounts-title" className="flex items-center gap-2 text-lg font-semibold text-slate-700">

@@ -16,7 +16,7 @@ afterEach(resetShell);
 
 function Accounts() {
   const profiles = useHomeProfilesQuery(true);
-  return <ProfileCards profiles={profiles.data ?? []} loading={profiles.isLoading} recognizedProfileId={null} />;
+  return <ProfileCards profiles={profiles.data ?? []} loading={profiles.isLoading} figuresReady recognizedProfileId={null} />;
 }
 
 type Client = ReturnType<typeof createQueryClient>;
