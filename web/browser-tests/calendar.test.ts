@@ -146,7 +146,7 @@ describe("calendar page", () => {
     expect(berlin(tomorrow, "12:00")).toBe(`${tomorrow}T11:00:00.000Z`);
   });
 
-  it("moves a start in the hour the clocks skip to 03:00 and keeps the hour typed", async () => {
+  it("moves a start in the hour the clocks skip to 03:00, says so, and keeps the end typed", async () => {
     const { page, core } = browser;
     await page.clock.setFixedTime(new Date(berlin("2027-03-26", "09:00")));
     await browser.open("/calendar");
@@ -157,19 +157,54 @@ describe("calendar page", () => {
     await page.getByTestId("event-title-input").fill("Nachtwanderung");
     await page.getByTestId("event-start-input").fill("2027-03-28T02:30");
     await page.getByTestId("event-end-input").fill("2027-03-28T03:30");
+    expect(await page.getByTestId("event-start-input-note").textContent()).toBe(
+      "„Start“: 02:30 gibt es am 28.03.2027 nicht (Zeitumstellung), gespeichert wird 03:00.",
+    );
+    expect(await page.getByTestId("event-end-input-note").count()).toBe(0);
     await page.getByTestId("event-save-button").click();
     await expect.poll(() => page.getByTestId("event-dialog").count()).toBe(0);
 
     const created = (await core.requests()).find((entry) => entry.method === "POST" && entry.path === "/api/v1/calendar/events");
-    expect(created?.body).toMatchObject({ startAt: "2027-03-28T01:00:00.000Z", endAt: "2027-03-28T02:00:00.000Z" });
+    expect(created?.body).toMatchObject({ startAt: "2027-03-28T01:00:00.000Z", endAt: "2027-03-28T01:30:00.000Z" });
 
-    // Reopened from the month cell, the event reads 03:00 to 04:00.
+    // Reopened from the month cell, the event reads 03:00 to 03:30.
     await page.getByRole("button", { name: "Monat", exact: true }).click();
     const chip = page.getByRole("button", { name: "03:00 Nachtwanderung" });
     await expect.poll(() => chip.count()).toBe(1);
     await chip.click();
     expect(await page.getByTestId("event-start-input").inputValue()).toBe("28.03.2027 03:00");
-    expect(await page.getByTestId("event-end-input").inputValue()).toBe("28.03.2027 04:00");
+    expect(await page.getByTestId("event-end-input").inputValue()).toBe("28.03.2027 03:30");
+  });
+
+  it("keeps an all-day event whose end day cannot be read from being saved, and asks for a day", async () => {
+    const { page, core } = browser;
+    await page.clock.setFixedTime(new Date(berlin("2026-12-21", "09:00")));
+    await browser.open("/calendar");
+    await signInWithPin(page, "user-anna", "1234");
+    const slot = page.getByTestId("calendar-allday-slot-2026-12-22");
+    await expect.poll(() => slot.getAttribute("aria-disabled")).toBeNull();
+    await slot.click();
+    await page.getByTestId("event-title-input").fill("Skiurlaub");
+    await page.getByTestId("event-all-day-input").check();
+    const start = page.getByTestId("event-start-input");
+    // All-day: the fields hold days, without a time.
+    expect(await start.inputValue()).toBe("22.12.2026");
+    await start.fill("28.12.2026");
+    await page.getByTestId("event-end-input").fill("10.13.2027");
+    await page.getByTestId("event-save-button").click();
+    await expect.poll(() => page.getByTestId("event-time-error").textContent()).toBe("„Ende“ bitte als TT.MM.JJJJ angeben");
+    expect(await page.getByText("Bitte das Datum als TT.MM.JJJJ eingeben.").count()).toBe(1);
+    expect(await page.getByTestId("event-dialog").count()).toBe(1);
+    expect((await core.requests()).filter((entry) => entry.method === "POST" && entry.path === "/api/v1/calendar/events")).toEqual([]);
+
+    await page.getByTestId("event-end-input").fill("03.01.2027");
+    await expect.poll(() => page.getByTestId("event-time-error").count()).toBe(0);
+    await page.getByTestId("event-save-button").click();
+    await expect.poll(() => page.getByTestId("event-dialog").count()).toBe(0);
+    const created = (await core.requests()).filter((entry) => entry.method === "POST" && entry.path === "/api/v1/calendar/events");
+    expect(created.map((entry) => entry.body)).toEqual([
+      expect.objectContaining({ title: "Skiurlaub", allDay: true, startAt: "2026-12-28T00:00:00.000Z", endAt: "2027-01-03T00:00:00.000Z" }),
+    ]);
   });
 
   it("keeps a typed title while the event is changed elsewhere, then saves it", async () => {

@@ -89,4 +89,20 @@ describe("tasks administration", () => {
       expect.objectContaining({ body: expect.objectContaining({ dueAt: "2030-12-24T22:59:00.000Z", startsAt: "2030-12-20T06:30:00.000Z" }) }),
     ]);
   });
+
+  it("moves a due time the clocks skip to 03:00 and says so under the field before saving", async () => {
+    const { page, core } = browser;
+    await openAsAnna(browser, "/parents/tasks/new");
+    await page.getByTestId("task-title-input").fill("Uhren umstellen");
+    await page.getByTestId("assignee-toggle-user-ben").click();
+    await page.getByTestId("task-due-at-input").fill("28.03.2027 02:30");
+    await expect
+      .poll(() => page.getByTestId("task-due-at-input-note").textContent())
+      .toBe("„Erledigen bis“: 02:30 gibt es am 28.03.2027 nicht (Zeitumstellung), gespeichert wird 03:00.");
+    await page.getByTestId("task-save-button").click();
+    await page.waitForURL(/\/parents\/tasks$/);
+    expect(writes(await core.requests(), "POST", "/tasks")).toEqual([
+      expect.objectContaining({ body: expect.objectContaining({ title: "Uhren umstellen", dueAt: "2027-03-28T01:00:00.000Z" }) }),
+    ]);
+  });
 });

@@ -6,11 +6,11 @@ import { DateField, DateTimeField, TimeField } from "./DateTimeFields";
 
 afterEach(cleanup);
 
-function Form({ initial = "", completeTime }: { initial?: string; completeTime?: string }) {
+function Form({ initial = "", completeTime, dateOnly }: { initial?: string; completeTime?: string; dateOnly?: boolean }) {
   const [value, setValue] = useState(initial);
   return (
     <>
-      <DateTimeField data-testid="field" value={value} onChange={setValue} completeTime={completeTime} />
+      <DateTimeField data-testid="field" value={value} onChange={setValue} completeTime={completeTime} dateOnly={dateOnly} />
       <output data-testid="value">{value}</output>
       <button onClick={() => setValue("2026-12-24T18:30")}>Heiligabend</button>
     </>
@@ -75,5 +75,23 @@ describe("date and time fields", () => {
     expect(field().value).toBe(shown);
     type(typed);
     expect(last).toBe(read);
+  });
+
+  it("show, read and ask for the day alone for an all-day event, keeping the time they hold", () => {
+    render(<Form initial="2026-12-28T09:00" dateOnly />);
+    expect(field().value).toBe("28.12.2026");
+    expect(field().placeholder).toBe("TT.MM.JJJJ");
+    type("29.12.2026");
+    expect(value()).toBe("2026-12-29T09:00");
+    type("10.13.2027");
+    expect(value()).toBe("10.13.2027");
+    fireEvent.blur(field());
+    expect(screen.getByText("Bitte das Datum als TT.MM.JJJJ eingeben.")).toBeTruthy();
+  });
+
+  it("show what the form tells about the value under the field", () => {
+    render(<DateTimeField data-testid="field" value="2026-03-29T02:30" onChange={() => undefined} note="verschoben" />);
+    expect(screen.getByTestId("field-note").textContent).toBe("verschoben");
+    expect(field().getAttribute("aria-describedby")).toBe(screen.getByTestId("field-note").id);
   });
 });

@@ -26,6 +26,10 @@ export interface TypedFieldProps extends InputProps {
   wrapperClassName?: string;
   /** Whether the field names an unreadable entry under itself (tight grids leave it to the red frame). */
   showProblem?: boolean;
+  /** What the form tells about the value under the field, such as a time the clocks skip being moved. */
+  note?: string | null;
+  /** The input's test id; the note's is this with "-note". */
+  "data-testid"?: string;
 }
 
 interface Reading {
@@ -35,12 +39,13 @@ interface Reading {
   problem(text: string): string;
 }
 
-function TypedField({ reading, value, onChange, wrapperClassName, showProblem = true, className, onBlur, ...input }: TypedFieldProps & { reading: Reading }) {
+function TypedField({ reading, value, onChange, wrapperClassName, showProblem = true, note, "data-testid": testId, className, onBlur, ...input }: TypedFieldProps & { reading: Reading }) {
   const [text, setText] = useState(() => reading.format(value));
   // The value the text on screen stands for: a value from outside (a loaded record, a button) replaces the text.
   const [shown, setShown] = useState(value);
   const [left, setLeft] = useState(false);
   const problemId = useId();
+  const noteId = useId();
   if (value !== shown) {
     setShown(value);
     setText(reading.format(value));
@@ -56,9 +61,10 @@ function TypedField({ reading, value, onChange, wrapperClassName, showProblem = 
         spellCheck={false}
         placeholder={reading.placeholder}
         {...input}
+        data-testid={testId}
         value={text}
         aria-invalid={(!readable && left) || undefined}
-        aria-describedby={problem && showProblem ? problemId : undefined}
+        aria-describedby={[problem && showProblem ? problemId : "", note ? noteId : ""].filter(Boolean).join(" ") || undefined}
         onChange={(event) => {
           const typed = event.target.value;
           const next = typed.trim() === "" ? "" : (reading.parse(typed) ?? typed.trim());
@@ -78,6 +84,11 @@ function TypedField({ reading, value, onChange, wrapperClassName, showProblem = 
       {problem && showProblem && (
         <p id={problemId} className="text-sm font-medium text-red-700">
           {problem}
+        </p>
+      )}
+      {note && (
+        <p id={noteId} data-testid={testId && `${testId}-note`} className="text-sm font-medium text-amber-800">
+          {note}
         </p>
       )}
     </div>
@@ -111,15 +122,28 @@ export function TimeField(props: TypedFieldProps) {
 /**
  * A date and time, "YYYY-MM-DDTHH:MM", shown and typed as "DD.MM.YYYY HH:MM".
  * With `completeTime` a date typed alone takes that time; without it the
- * field asks for the time.
+ * field asks for the time. With `dateOnly` (an all-day event) it shows and
+ * asks for the day alone and keeps the time it holds for when it is a
+ * date and time again; remount it (a `key`) when that changes.
  */
-export function DateTimeField({ completeTime, ...props }: TypedFieldProps & { completeTime?: string }) {
-  const reading: Reading = {
-    parse: (text) => parseDateTimeText(text, completeTime),
-    format: formatDateTimeText,
-    placeholder: "TT.MM.JJJJ HH:MM",
-    problem: (text) =>
-      readDateTimeText(text) ? "Bitte auch die Uhrzeit angeben (TT.MM.JJJJ HH:MM)." : "Bitte Datum und Uhrzeit als TT.MM.JJJJ HH:MM eingeben.",
-  };
+export function DateTimeField({ completeTime, dateOnly = false, ...props }: TypedFieldProps & { completeTime?: string; dateOnly?: boolean }) {
+  const heldTime = /^\d{4}-\d{2}-\d{2}T(\d{2}:\d{2})$/.exec(props.value)?.[1] ?? "00:00";
+  const reading: Reading = dateOnly
+    ? {
+        parse: (text) => {
+          const read = readDateTimeText(text);
+          return read ? `${read.date}T${read.time ?? heldTime}` : null;
+        },
+        format: (value) => (/^\d{4}-\d{2}-\d{2}T/.test(value) ? formatDateText(value.slice(0, 10)) : value),
+        placeholder: DATE_READING.placeholder,
+        problem: DATE_READING.problem,
+      }
+    : {
+        parse: (text) => parseDateTimeText(text, completeTime),
+        format: formatDateTimeText,
+        placeholder: "TT.MM.JJJJ HH:MM",
+        problem: (text) =>
+          readDateTimeText(text) ? "Bitte auch die Uhrzeit angeben (TT.MM.JJJJ HH:MM)." : "Bitte Datum und Uhrzeit als TT.MM.JJJJ HH:MM eingeben.",
+      };
   return <TypedField reading={reading} {...props} />;
 }

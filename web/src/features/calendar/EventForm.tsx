@@ -5,7 +5,8 @@ import { parseDateTimeText } from "../../lib/dateTimeText";
 import { useInFlight } from "../../lib/inFlight";
 import { Button } from "../../ui/Button";
 import { DateTimeField } from "../../ui/DateTimeFields";
-import { draftFromEvent, isRecurringEvent, newDraft, type EventDraft } from "./eventDraft";
+import { FormError } from "../../ui/FormError";
+import { draftFromEvent, eventTimes, isRecurringEvent, keptTimes, newDraft, type EventDraft } from "./eventDraft";
 
 export interface EventFormCalendar {
   id: string;
@@ -39,7 +40,7 @@ export interface EventFormProps {
   onCancel: () => void;
 }
 
-/** The time an all-day event's dates stand at in the fields; only their days are sent. */
+/** The time a day typed alone stands at once "Ganztag" is ticked; only the days are sent. */
 const ALL_DAY_TIME = "00:00";
 
 const inputClass =
@@ -82,7 +83,11 @@ export function EventForm({
   const update = (patch: Partial<EventDraft>) => setDraft((current) => ({ ...current, ...patch }));
   const allowed = event ? canEdit : canCreate;
   const disabled = readOnly || !allowed;
-  const dayOnly = draft.allDay ? ALL_DAY_TIME : undefined;
+  // Read through the one reader of dates and times: a field that cannot be
+  // read blocks the save with its message, a skipped time says where it went.
+  const times = eventTimes(draft, keptTimes(event, draft));
+  const [saveTried, setSaveTried] = useState(false);
+  const timesProblem = saveTried && !times.ok ? times.problem : null;
   const recurring = Boolean(event) && (recurrenceInfo ? recurrenceInfo.isRecurring : event ? isRecurringEvent(event) : false);
   const offersScope = recurring && event?.provider === "GOOGLE" && !readOnly && Boolean(onRecurrenceEditScopeChange);
   const scope = recurrenceEditScope ?? "THIS_INSTANCE";
@@ -103,7 +108,9 @@ export function EventForm({
       className="flex flex-col gap-4"
       onSubmit={(submit) => {
         submit.preventDefault();
-        if (saveEnabled) void run(() => onSave(draft));
+        if (!saveEnabled) return;
+        setSaveTried(true);
+        if (times.ok) void run(() => onSave(draft));
       }}
     >
       {recurring && (
@@ -160,22 +167,26 @@ export function EventForm({
       <div className="grid gap-4 sm:grid-cols-2">
         <Field label="Start" htmlFor="event-start">
           <DateTimeField
+            key={draft.allDay ? "day" : "time"}
             id="event-start"
             data-testid="event-start-input"
             className={inputClass}
             value={draft.startAt}
-            completeTime={dayOnly}
+            dateOnly={draft.allDay}
+            note={times.ok ? times.notes.start : null}
             disabled={disabled}
             onChange={(startAt) => update({ startAt })}
           />
         </Field>
         <Field label="Ende" htmlFor="event-end">
           <DateTimeField
+            key={draft.allDay ? "day" : "time"}
             id="event-end"
             data-testid="event-end-input"
             className={inputClass}
             value={draft.endAt}
-            completeTime={dayOnly}
+            dateOnly={draft.allDay}
+            note={times.ok ? times.notes.end : null}
             disabled={disabled}
             onChange={(endAt) => update({ endAt })}
           />
@@ -239,6 +250,7 @@ export function EventForm({
           ))}
         </fieldset>
       )}
+      <FormError message={timesProblem} testId="event-time-error" />
       <div className="flex flex-wrap justify-end gap-3">
         {event && canDelete && !readOnly && onDelete && (
           <Button

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { sampleEvent } from "../../contract/testing/samples";
 import type { CalendarEvent } from "../../contract";
-import { changeBody, createBody, draftFromEvent, isRecurringEvent, newDraft, toEventTimes, type EventDraft } from "./eventDraft";
+import { changeBody, createBody, draftFromEvent, eventTimes, isRecurringEvent, newDraft, toEventTimes, type EventDraft } from "./eventDraft";
 import { eventTimeText } from "./eventTimeText";
 
 function stored(fields: Partial<CalendarEvent>): CalendarEvent {
@@ -22,12 +22,24 @@ describe("times sent", () => {
     expect(toEventTimes(draft)).toEqual({ startAt, endAt });
   });
 
-  it.each([["", "2026-01-15T10:00"], ["2026-01-15T09:00", "kaputt"], ["2026-02-30T09:00", "2026-03-01T10:00"]])(
-    "a timed event with start %j and end %j fails before any request",
-    (startAt, endAt) => {
-      expect(() => toEventTimes({ startAt, endAt, allDay: false })).toThrow("INVALID_EVENT_TIME");
-    },
-  );
+  it.each([
+    ["", "2026-01-15T10:00", false],
+    ["2026-01-15T09:00", "kaputt", false],
+    ["2026-02-30T09:00", "2026-03-01T10:00", false],
+    // A day field that cannot be read is never read as "one day after the start".
+    ["2026-12-28T00:00", "10.13.2027", true],
+    ["2026-12-28T00:00", "", true],
+    ["28.13.2026", "2027-01-02T00:00", true],
+  ])("an event with start %j and end %j (all-day %s) fails before any request", (startAt, endAt, allDay) => {
+    expect(() => toEventTimes({ startAt, endAt, allDay })).toThrow("INVALID_EVENT_TIME");
+  });
+
+  it.each([
+    [false, "„Ende“ bitte als TT.MM.JJJJ HH:MM angeben"],
+    [true, "„Ende“ bitte als TT.MM.JJJJ angeben"],
+  ])("an unreadable end (all-day %s) asks for %j", (allDay, problem) => {
+    expect(eventTimes({ startAt: "2026-12-28T00:00", endAt: "10.13.2027", allDay })).toEqual({ ok: false, field: "end", problem });
+  });
 });
 
 describe("drafts", () => {
@@ -89,10 +101,10 @@ describe("the change body", () => {
 // Berlin: the clocks go forward at 02:00 on 28 March 2027 and back at 03:00 on 31 October 2027.
 describe("times on the nights the clocks change", () => {
   it.each([
-    ["start and end in the skipped hour: the start moves to 03:00, the hour typed is kept", "2027-03-28T02:30", "2027-03-28T02:45", ["2027-03-28T01:00:00.000Z", "2027-03-28T01:15:00.000Z"]],
-    ["start skipped, end after the change", "2027-03-28T02:30", "2027-03-28T03:30", ["2027-03-28T01:00:00.000Z", "2027-03-28T02:00:00.000Z"]],
-    ["start skipped, end much later: the length typed", "2027-03-28T02:00", "2027-03-28T10:00", ["2027-03-28T01:00:00.000Z", "2027-03-28T09:00:00.000Z"]],
-    ["only the end skipped: an hour after the start, as typed", "2027-03-28T01:30", "2027-03-28T02:30", ["2027-03-28T00:30:00.000Z", "2027-03-28T01:30:00.000Z"]],
+    ["start and end in the skipped hour: the start moves to 03:00, the end keeps the length typed", "2027-03-28T02:30", "2027-03-28T02:45", ["2027-03-28T01:00:00.000Z", "2027-03-28T01:15:00.000Z"]],
+    ["start skipped, end after the change: the end stays", "2027-03-28T02:30", "2027-03-28T03:30", ["2027-03-28T01:00:00.000Z", "2027-03-28T01:30:00.000Z"]],
+    ["start skipped, end much later: the end stays where it was typed", "2027-03-28T02:00", "2027-03-28T10:00", ["2027-03-28T01:00:00.000Z", "2027-03-28T08:00:00.000Z"]],
+    ["only the end skipped: the end moves to 03:00", "2027-03-28T01:30", "2027-03-28T02:30", ["2027-03-28T00:30:00.000Z", "2027-03-28T01:00:00.000Z"]],
     ["around the change: real time between the two", "2027-03-28T01:30", "2027-03-28T03:30", ["2027-03-28T00:30:00.000Z", "2027-03-28T01:30:00.000Z"]],
   ])("%s", (_, startAt, endAt, [start, end]) => {
     const times = toEventTimes({ startAt, endAt, allDay: false });
@@ -101,8 +113,16 @@ describe("times on the nights the clocks change", () => {
   });
 
   it("a new event made in the skipped hour is never of zero length", () => {
-    const body = createBody({ ...newDraft(undefined, "cal-1"), title: "Nacht", startAt: "2027-03-28T02:30", endAt: "2027-03-28T03:30" });
-    expect([body.startAt, body.endAt]).toEqual(["2027-03-28T01:00:00.000Z", "2027-03-28T02:00:00.000Z"]);
+    const body = createBody({ ...newDraft(undefined, "cal-1"), title: "Nacht", startAt: "2027-03-28T02:30", endAt: "2027-03-28T03:00" });
+    expect([body.startAt, body.endAt]).toEqual(["2027-03-28T01:00:00.000Z", "2027-03-28T01:30:00.000Z"]);
+  });
+
+  it("an event whose start alone is changed into the skipped hour keeps its stored end", () => {
+    const night = stored({ allDay: false, startAt: "2027-03-28T00:30:00.000Z", endAt: "2027-03-28T05:00:00.000Z", recurringEventId: null, recurrenceRule: null, recurrenceInstanceType: "SINGLE" });
+    const draft = { ...draftFromEvent(night), startAt: "2027-03-28T02:30" };
+    expect(draft.endAt).toBe("2027-03-28T07:00");
+    const body = changeBody(night, draft, "THIS_INSTANCE");
+    expect([body.startAt, body.endAt]).toEqual(["2027-03-28T01:00:00.000Z", "2027-03-28T05:00:00.000Z"]);
   });
 
   // Stored at the second 02:30 (01:30Z, winter time) to 03:30 (02:30Z).

@@ -125,6 +125,10 @@ describe("validation, first failure wins", () => {
     [{ timeMode: "from" as const, visibleFromTime: "08:00", visibleUntilTime: "07:00" }, null],
     [{ timeMode: "from" as const, visibleFromTime: "" }, "Bitte „Anzeigen ab“ angeben."],
     [{ visibleFromTime: "07:00", visibleUntilTime: "" }, "Bitte „Überfällig ab“ angeben."],
+    // A time the field could not read is named before any comparison.
+    [{ visibleFromTime: "7:5", visibleUntilTime: "08:00" }, "„Anzeigen ab“ bitte als HH:MM angeben"],
+    [{ visibleFromTime: "07:00", visibleUntilTime: "25:00" }, "„Überfällig ab“ bitte als HH:MM angeben"],
+    [{ timeMode: "from" as const, visibleFromTime: "07:00", visibleUntilTime: "7:5" }, null],
     [{ title: "r".repeat(161) }, "„Name“ darf höchstens 160 Zeichen lang sein."],
   ])("%j: %j", (patch, error) => {
     expect(routineFormError({ ...filled, ...patch })).toBe(error);

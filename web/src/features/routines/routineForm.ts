@@ -3,6 +3,7 @@
 // other stored rule is kept as it is until the parent changes the repetition.
 import { inputProblem } from "../../api/errorText";
 import { RoutineTemplate, RoutineTemplateInput } from "../../contract";
+import { askForTime, clockMinutes } from "../../lib/wallClock";
 
 export const WEEKDAYS = [
   ["MO", "Mo"],
@@ -151,7 +152,15 @@ export function routineFormError(form: RoutineForm): string | null {
   if (!keepsStoredRule(form) && form.recurrenceMode === "custom" && form.customDays.length === 0) {
     return "Mindestens einen Wochentag wählen";
   }
-  // A cleared time is told as missing below, not as lying before the other one.
+  // Each shown time must be one before the two are compared ("7:5" is not
+  // earlier or later than anything); a cleared one is told as missing below.
+  const shownTimes = [
+    ["visibleFromTime", form.timeMode !== "always"],
+    ["visibleUntilTime", form.timeMode === "window"],
+  ] as const;
+  for (const [field, shown] of shownTimes) {
+    if (shown && form[field] !== "" && clockMinutes(form[field]) === null) return askForTime(ROUTINE_FIELDS[field]);
+  }
   const bothTimes = form.visibleFromTime !== "" && form.visibleUntilTime !== "";
   if (form.timeMode === "window" && bothTimes && form.visibleFromTime > form.visibleUntilTime) return "Endzeit muss nach Startzeit liegen";
   // Then the contract's own lengths and formats, named as the editor names its fields.

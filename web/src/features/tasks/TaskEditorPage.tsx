@@ -21,6 +21,7 @@ import {
   taskBody,
   taskFormError,
   taskFormOf,
+  taskTimeNotes,
   withVerification,
   type TaskForm,
 } from "./taskForm";
@@ -51,18 +52,20 @@ export function TaskEditorPage() {
   }
   const formError = useFailure(draft, { fallback: "Aufgabe ungültig" });
 
+  const timeNotes = taskTimeNotes(draft, existing.data);
+
   const update = (patch: Partial<TaskForm>) => setDraft((current) => ({ ...current, ...patch }));
   // An existing task is saved only once it has been read: the new-task draft must never overwrite it.
   const notLoaded = Boolean(taskId) && !existing.data;
 
   const onSave = () => {
     if (save.isPending || notLoaded) return;
-    const problem = taskFormError(draft);
+    const problem = taskFormError(draft, existing.data);
     if (problem) {
       formError.fail(problem);
       return;
     }
-    save.mutate(taskBody(draft), {
+    save.mutate(taskBody(draft, existing.data), {
       onSuccess: () => {
         formError.clear();
         navigate("/parents/tasks");
@@ -95,6 +98,7 @@ export function TaskEditorPage() {
                 value={draft.dueAt}
                 onChange={(dueAt) => update({ dueAt })}
                 completeTime={END_OF_DAY}
+                note={timeNotes.dueAt}
                 wrapperClassName="flex-1"
                 className={cn(fieldClass, "w-full")}
               />
@@ -114,6 +118,7 @@ export function TaskEditorPage() {
               data-testid="task-starts-at-input"
               value={draft.startsAt}
               onChange={(startsAt) => update({ startsAt })}
+              note={timeNotes.startsAt}
               wrapperClassName="max-w-lg"
               className={fieldClass}
             />

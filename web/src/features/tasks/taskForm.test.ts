@@ -4,11 +4,11 @@ import {
   copiedTaskForm,
   copyTaskOf,
   endOfToday,
-  localInputToUtc,
   newTaskForm,
   taskBody,
   taskFormError,
   taskFormOf,
+  taskTimeNotes,
   withVerification,
 } from "./taskForm";
 
@@ -29,13 +29,33 @@ const TASK = {
 } as unknown as Task;
 
 describe("local date-time texts", () => {
+  const filled = { ...newTaskForm(), title: "Müll", assigneeIds: ["ben"] };
+
   it.each([
     ["2026-12-18T23:59", "2026-12-18T22:59:00.000Z"],
     ["2026-07-01T08:30", "2026-07-01T06:30:00.000Z"],
+    // The night the clocks go forward: 02:30 does not exist; the first minute after the skip is sent.
+    ["2026-03-29T02:30", "2026-03-29T01:00:00.000Z"],
     ["", null],
-    ["gestern", null],
   ])("%j is sent as %j", (text, utc) => {
-    expect(localInputToUtc(text)).toBe(utc);
+    expect(taskBody({ ...filled, dueAt: text }).dueAt).toBe(utc);
+  });
+
+  it("says under the field that a due time in the skipped hour was moved", () => {
+    const form = { ...filled, dueAt: "2026-03-29T02:30" };
+    expect(taskFormError(form)).toBeNull();
+    expect(taskTimeNotes(form)).toEqual({
+      dueAt: "„Erledigen bis“: 02:30 gibt es am 29.03.2026 nicht (Zeitumstellung), gespeichert wird 03:00.",
+      startsAt: null,
+    });
+  });
+
+  it("sends a due time stored at the second 02:30 of the autumn night back unchanged while it is left alone", () => {
+    const stored = { ...TASK, dueAt: "2027-10-31T01:30:00.000Z", startsAt: null };
+    const form = taskFormOf(stored);
+    expect(form.dueAt).toBe("2027-10-31T02:30");
+    expect(taskBody({ ...form, title: "Neu" }, stored).dueAt).toBe("2027-10-31T01:30:00.000Z");
+    expect(taskBody({ ...form, dueAt: "2027-10-31T03:30" }, stored).dueAt).toBe("2027-10-31T02:30:00.000Z");
   });
 
   it("'Bis heute' is 23:59 of the local day, also just after local midnight", () => {

@@ -1,8 +1,10 @@
 // The task editor's draft: how it is made from a task or a copy, checked,
 // and turned into the body the core receives. Due and visible-from times are
-// edited as local date-time texts and sent as UTC instants.
+// edited as local date-time texts and sent as UTC instants, read through the
+// one reader of wall-clock times.
 import { inputProblem } from "../../api/errorText";
 import { TaskInput, type Task } from "../../contract";
+import { toLocalInput, wallInstant, type WallInstant } from "../../lib/wallClock";
 
 export interface TaskForm {
   title: string;
@@ -19,28 +21,31 @@ export function newTaskForm(): TaskForm {
   return { title: "", description: "", assigneeIds: [], dueAt: "", startsAt: "", verificationRequired: true, stars: 0 };
 }
 
-const pad = (value: number) => String(value).padStart(2, "0");
-
-/** The local date-time text of an instant, as a datetime-local field shows it. */
-export function toLocalInput(date: Date): string {
-  return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}T${pad(date.getHours())}:${pad(date.getMinutes())}`;
-}
-
 function localInputOf(iso: string | null): string {
   if (!iso) return "";
   const date = new Date(iso);
   return Number.isNaN(date.getTime()) ? "" : toLocalInput(date);
 }
 
-/** A datetime-local text read as local time, as UTC text; null when empty or no date. */
-export function localInputToUtc(text: string): string | null {
-  if (text === "") return null;
-  const match = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})$/.exec(text);
-  if (!match) return null;
-  const [, y, m, d, h, min] = match.map(Number);
-  const date = new Date(y, m - 1, d, h, min);
-  return Number.isNaN(date.getTime()) ? null : date.toISOString();
+/** The stored times of the task being edited: a field that still shows its own sends it back unchanged. */
+export type StoredTaskTimes = Pick<Task, "dueAt" | "startsAt"> | undefined;
+
+const TIME_LABELS = { dueAt: "Erledigen bis", startsAt: "Sichtbar ab" } as const;
+
+function timeToSend(form: TaskForm, field: keyof typeof TIME_LABELS, stored: StoredTaskTimes): WallInstant {
+  return wallInstant(form[field], TIME_LABELS[field], stored?.[field]);
 }
+
+/** What the form tells under each time field: a time the clocks skip and where it was moved. */
+export function taskTimeNotes(form: TaskForm, stored?: StoredTaskTimes): { dueAt: string | null; startsAt: string | null } {
+  const note = (field: keyof typeof TIME_LABELS) => {
+    const time = timeToSend(form, field, stored);
+    return time.ok ? time.note : null;
+  };
+  return { dueAt: note("dueAt"), startsAt: note("startsAt") };
+}
+
+const instantOf = (time: WallInstant) => (time.ok ? time.instant : null);
 
 /** The time a due date typed without one means: the end of that day, as "Bis heute" sets it. */
 export const END_OF_DAY = "23:59";
@@ -105,25 +110,27 @@ export function withVerification(form: TaskForm, verificationRequired: boolean):
 }
 
 /** The first rule the draft breaks, or null. */
-export function taskFormError(form: TaskForm): string | null {
+export function taskFormError(form: TaskForm, stored?: StoredTaskTimes): string | null {
   if (form.title.trim() === "") return "Titel fehlt";
   if (form.assigneeIds.length === 0) return "Mindestens eine Person wählen";
   if (form.verificationRequired && !(form.stars >= 0 && form.stars <= 3)) return "Sterne müssen zwischen 0 und 3 liegen";
   // A time that cannot be read is never sent as "no time".
-  if (form.dueAt !== "" && localInputToUtc(form.dueAt) === null) return "„Erledigen bis“ bitte als TT.MM.JJJJ HH:MM angeben";
-  if (form.startsAt !== "" && localInputToUtc(form.startsAt) === null) return "„Sichtbar ab“ bitte als TT.MM.JJJJ HH:MM angeben";
+  for (const field of ["dueAt", "startsAt"] as const) {
+    const time = timeToSend(form, field, stored);
+    if (!time.ok) return time.problem;
+  }
   // Then the contract's own lengths and formats, so the core never refuses what the form let through.
-  return inputProblem(TaskInput, taskBody(form));
+  return inputProblem(TaskInput, taskBody(form, stored));
 }
 
-export function taskBody(form: TaskForm): TaskInput {
+export function taskBody(form: TaskForm, stored?: StoredTaskTimes): TaskInput {
   const description = form.description.trim();
   return {
     title: form.title.trim(),
     description: description === "" ? null : description,
     assigneeIds: form.assigneeIds,
-    dueAt: localInputToUtc(form.dueAt),
-    startsAt: localInputToUtc(form.startsAt),
+    dueAt: instantOf(timeToSend(form, "dueAt", stored)),
+    startsAt: instantOf(timeToSend(form, "startsAt", stored)),
     verificationRequired: form.verificationRequired,
     stars: form.verificationRequired ? form.stars : 0,
   };
