@@ -96,3 +96,47 @@ describe("changing a person", () => {
     expect(reply).toMatchObject({ status: 200, body: { data: { id: "user-lena", displayName: "Lena B." } } });
   });
 });
+
+describe("timetable entry times", () => {
+  const lesson = { entryType: "LESSON", weekday: "SATURDAY", periodNumber: 1, startTime: "08:00", endTime: "08:45", subject: "Schach", position: 0 };
+  const entryPath = "/api/v1/timetable-versions/tt-ben-v1/entries";
+  const stored = "tt-ben-v1-monday-0";
+  const storedEntry = () => core.app.state.timetableEntries.find((entry) => entry.id === stored)!;
+
+  it.each([
+    ["an end hour past 23", { endTime: "25:99" }, "endTime"],
+    ["a start minute past 59", { startTime: "08:60" }, "startTime"],
+    ["midnight as 24:00", { endTime: "24:00" }, "endTime"],
+    ["an end before the start", { startTime: "09:00", endTime: "08:15" }, "endTime"],
+    ["an end on the start", { startTime: "09:00", endTime: "09:00" }, "endTime"],
+    ["a break at a time that does not exist", { entryType: "BREAK", subject: "Pause", startTime: "10:00", endTime: "10:75" }, "endTime"],
+  ])("refuses a new lesson with %s, and stores nothing", async (_name, times, field) => {
+    const before = core.app.state.timetableEntries.length;
+    const reply = await call(core.base, "POST", entryPath, { token: anna, body: { ...lesson, ...times } });
+    expect(reply).toMatchObject({ status: 400, body: validationError });
+    expect((reply.body as { error: { details: Array<{ path: string }> } }).error.details).toEqual([expect.objectContaining({ path: field })]);
+    expect(core.app.state.timetableEntries).toHaveLength(before);
+  });
+
+  it("takes a lesson late in the evening", async () => {
+    const reply = await call(core.base, "POST", entryPath, { token: anna, body: { ...lesson, startTime: "23:00", endTime: "23:59" } });
+    expect(reply.status).toBe(200);
+  });
+
+  it("refuses a change to a time that does not exist, and keeps the stored one", async () => {
+    const reply = await call(core.base, "PATCH", `/api/v1/timetable-entries/${stored}`, { token: anna, body: { endTime: "25:99" } });
+    expect(reply).toMatchObject({ status: 400, body: validationError });
+    expect(storedEntry().endTime).toBe("08:45");
+  });
+
+  it("still reads and changes an entry that holds an odd stored time", async () => {
+    storedEntry().endTime = "99:99";
+    const read = await call(core.base, "GET", "/api/v1/timetables/tt-ben");
+    expect((read.body as { data: { entries: Array<{ id: string; endTime: string }> } }).data.entries.find((entry) => entry.id === stored)?.endTime).toBe("99:99");
+    const renamed = await call(core.base, "PATCH", `/api/v1/timetable-entries/${stored}`, { token: anna, body: { subject: "Lesen" } });
+    expect(renamed.status).toBe(200);
+    const mended = await call(core.base, "PATCH", `/api/v1/timetable-entries/${stored}`, { token: anna, body: { endTime: "08:45" } });
+    expect(mended.status).toBe(200);
+    expect(storedEntry()).toMatchObject({ subject: "Lesen", endTime: "08:45" });
+  });
+});

@@ -3,6 +3,7 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { addDaysToDateKey, zoneDateKey } from "../src/lib/dateKeys";
+import { signedInApi } from "./core";
 import { useBrowserPage } from "./fixtures";
 import { openAsAnna } from "./parentArea";
 import { goInside } from "./session";
@@ -17,6 +18,7 @@ async function coreGet<T>(browser: Browser, path: string, token?: string): Promi
 
 interface Entry {
   id: string;
+  endTime?: string | null;
   weekday: string | null;
   subject: string;
   position: number;
@@ -168,6 +170,30 @@ describe("timetable administration", () => {
     await expect.poll(() => page.getByTestId("timetable-rows-error").count()).toBe(0);
     expect(await save.isDisabled()).toBe(false);
     expect((await core.requests()).filter((entry) => entry.method !== "GET" && entry.path.includes("timetable"))).toEqual([]);
+  });
+
+  it("refuses a lesson ending at 25:99: the editor names the row and keeps Speichern off, and the core answers 400 to the same entry", async () => {
+    const { page, core } = browser;
+    await openAsAnna(browser, "/parent/timetables/tt-ben");
+    const save = page.getByTestId("timetable-save-button");
+    await expect.poll(() => save.isDisabled()).toBe(false);
+    await page.getByTestId("timetable-row-end-1").fill("25:99");
+    const problem = "Endzeit „25:99“ gibt es nicht. Zeiten bitte als HH:MM von 00:00 bis 23:59 eingeben.";
+    await expect.poll(() => page.getByTestId("timetable-rows-error").textContent()).toBe(`2. Std.: ${problem}`);
+    expect(await save.isDisabled()).toBe(true);
+    await save.click({ force: true });
+    // The row's cells take no lesson at that time either.
+    await openCell(page, "MONDAY", 1);
+    expect(await page.getByTestId("timetable-cell-time-error").textContent()).toBe(problem);
+    expect(await page.getByTestId("timetable-cell-save").isDisabled()).toBe(true);
+    await page.getByTestId("timetable-cell-close").click();
+    expect((await core.requests()).filter((entry) => entry.method !== "GET" && entry.path.includes("timetable"))).toEqual([]);
+
+    const api = await signedInApi(browser.coreOrigin);
+    const lesson = { entryType: "LESSON", weekday: "SATURDAY", periodNumber: 2, startTime: "08:50", endTime: "25:99", subject: "Schach", position: 1 };
+    await expect(api("POST", "/timetable-versions/tt-ben-v1/entries", lesson)).rejects.toThrow(/: 400 .*VALIDATION_ERROR/);
+    await expect(api("PATCH", "/timetable-entries/tt-ben-v1-monday-1", { endTime: "25:99" })).rejects.toThrow(/: 400 .*VALIDATION_ERROR/);
+    expect((await benEntries(browser)).find((entry) => entry.id === "tt-ben-v1-monday-1")).toMatchObject({ endTime: "09:35" });
   });
 });
 

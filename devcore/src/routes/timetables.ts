@@ -19,7 +19,7 @@ import {
 } from "../contract.ts";
 import { parseTimetableCsv, timetableCsv } from "../domain/timetableCsv.ts";
 import { detailOf, effectiveFor, entriesOf, summaryOf, versionAt, versionsOf } from "../domain/timetables.ts";
-import { CalendarDate } from "../http/checks.ts";
+import { CalendarDate, entryTimeIssues } from "../http/checks.ts";
 import type { RequestContext } from "../http/context.ts";
 import { ApiError, conflict, forbidden, notFound, unauthorized, validationFailed } from "../http/errors.ts";
 import { data, list, RawReply } from "../http/reply.ts";
@@ -29,6 +29,11 @@ import { addDays, localDate, newId } from "../time.ts";
 const DayQuery = z.object({ date: CalendarDate.optional() });
 const TimetablesQuery = DayQuery.extend({ userId: z.string().min(1, "userId is required") });
 const ExportQuery = z.object({ versionId: z.string().optional() });
+
+function refuseTimesThatDoNotExist(entry: Parameters<typeof entryTimeIssues>[0]): void {
+  const issues = entryTimeIssues(entry);
+  if (issues.length > 0) throw new ApiError(400, "VALIDATION_ERROR", "Request validation failed", issues);
+}
 
 export function registerTimetableRoutes(router: Router, app: App): void {
   const today = () => localDate(app.now(), app.state.family?.timezone ?? "Europe/Berlin");
@@ -261,6 +266,7 @@ export function registerTimetableRoutes(router: Router, app: App): void {
     const version = findVersion(ctx.param("versionId"));
     const actor = entryWriter(ctx, version);
     const input = ctx.input(TimetableEntryInput);
+    refuseTimesThatDoNotExist(input);
     const entry: TimetableEntry = {
       id: newId("tte"),
       timetableVersionId: version.id,
@@ -289,6 +295,8 @@ export function registerTimetableRoutes(router: Router, app: App): void {
     // The lesson rule holds for the entry as it will be, not only for the change.
     const checked = TimetableEntryInput.safeParse(changed);
     if (!checked.success) throw validationFailed(checked.error);
+    // Times are checked when the change names them: a stored odd time does not block a change of the subject.
+    if (patch.startTime !== undefined || patch.endTime !== undefined || patch.entryType !== undefined) refuseTimesThatDoNotExist(changed);
     Object.assign(entry, patch);
     app.audit(actor, "TIMETABLE_ENTRY_UPDATED", "TIMETABLE_ENTRY", entry.id, { fields: Object.keys(patch) });
     touched(ctx, findVersion(entry.timetableVersionId).timetableId);

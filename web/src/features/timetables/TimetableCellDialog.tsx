@@ -29,7 +29,7 @@ export interface TimetableCellDialogProps {
   draft: CellDraft;
   suggestions: TimetableSuggestions | undefined;
   hasEntry: boolean;
-  /** Whether the row's times allow a lesson: its end lies after its start. */
+  /** Whether the row's times allow a lesson: both exist and its end lies after its start. */
   timesValid: boolean;
   timeError?: string | null;
   onChange(draft: CellDraft): void;
@@ -180,7 +180,7 @@ export function DraftCellDialog({
       draft={cell.draft}
       suggestions={suggestions}
       hasEntry={entry !== null}
-      timesValid={Boolean(row.startTime && row.endTime && row.endTime > row.startTime)}
+      timesValid={rowTimeError(row) === null}
       timeError={withTimeError ? rowTimeError(row) : null}
       onChange={(next) => onCell({ ...cell, draft: next })}
       onSave={() => {

@@ -1,6 +1,7 @@
 // The school day a "today only" timetable shows: today while a lesson is
 // still to come, else the next weekday with lessons, going round the week.
 import type { SchoolWeekday, TimetableEntry } from "../../contract";
+import { clockMinutes } from "../../lib/wallClock";
 import { isEmptyRowMarker } from "./timetableRows";
 
 const WEEK: SchoolWeekday[] = ["MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"];
@@ -11,11 +12,6 @@ export function schoolWeekdayOf(now: Date): SchoolWeekday | null {
   return day === 0 ? null : WEEK[day - 1];
 }
 
-function minutesOf(time: string | null): number | null {
-  const match = time ? /^(\d{2}):(\d{2})$/.exec(time) : null;
-  return match ? Number(match[1]) * 60 + Number(match[2]) : null;
-}
-
 export function currentSchoolDay(entries: readonly TimetableEntry[], now: Date): SchoolWeekday | null {
   const lessons = entries.filter((entry) => entry.entryType === "LESSON" && entry.weekday !== null && !isEmptyRowMarker(entry.subject));
   const today = schoolWeekdayOf(now);
@@ -23,7 +19,7 @@ export function currentSchoolDay(entries: readonly TimetableEntry[], now: Date):
   if (today) {
     const stillToCome = lessons.some((entry) => {
       if (entry.weekday !== today) return false;
-      const end = minutesOf(entry.endTime);
+      const end = clockMinutes(entry.endTime);
       return end === null || end >= nowMinutes;
     });
     if (stillToCome) return today;

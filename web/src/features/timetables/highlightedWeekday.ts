@@ -2,20 +2,25 @@
 // change while the page stays open.
 import { useEffect } from "react";
 import type { SchoolWeekday, TimetableEntry } from "../../contract";
+import { clockMinutes } from "../../lib/wallClock";
 
 const SCHOOL_WEEK: SchoolWeekday[] = ["MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY"];
 
 type HighlightEntry = Pick<TimetableEntry, "entryType" | "weekday" | "endTime">;
 
-const clockText = (date: Date) => `${String(date.getHours()).padStart(2, "0")}:${String(date.getMinutes()).padStart(2, "0")}`;
+const minutesOfDay = (date: Date) => date.getHours() * 60 + date.getMinutes();
 
-/** The end (HH:MM) of the last lesson of that school day, if any has one. */
-function lastLessonEnd(entries: readonly HighlightEntry[], weekday: SchoolWeekday): string | undefined {
-  return entries
-    .filter((entry) => entry.entryType === "LESSON" && entry.weekday === weekday && entry.endTime)
-    .map((entry) => entry.endTime as string)
-    .sort()
-    .at(-1);
+/**
+ * The end (minutes of the day) of the last lesson of that school day, if any
+ * has one. A stored end that is no time of day ("25:99") counts as none: it
+ * would keep the day highlighted long after school.
+ */
+function lastLessonEnd(entries: readonly HighlightEntry[], weekday: SchoolWeekday): number | undefined {
+  const ends = entries
+    .filter((entry) => entry.entryType === "LESSON" && entry.weekday === weekday)
+    .map((entry) => clockMinutes(entry.endTime))
+    .filter((minutes): minutes is number => minutes !== null);
+  return ends.length > 0 ? Math.max(...ends) : undefined;
 }
 
 /**
@@ -27,7 +32,7 @@ export function highlightedWeekday(entries: readonly HighlightEntry[], now: Date
   if (day === 0 || day === 6) return "MONDAY";
   const today = SCHOOL_WEEK[day - 1];
   const latest = lastLessonEnd(entries, today);
-  if (latest === undefined || clockText(now) <= latest) return today;
+  if (latest === undefined || minutesOfDay(now) <= latest) return today;
   return SCHOOL_WEEK[(day - 1 + 1) % SCHOOL_WEEK.length];
 }
 
@@ -40,9 +45,8 @@ export function nextHighlightChange(entries: readonly HighlightEntry[], now: Dat
   const day = now.getDay();
   if (day === 0 || day === 6) return midnight;
   const latest = lastLessonEnd(entries, SCHOOL_WEEK[day - 1]);
-  if (latest === undefined || clockText(now) > latest) return midnight;
-  const [hours, minutes] = latest.split(":").map(Number);
-  const afterLast = new Date(now.getFullYear(), now.getMonth(), now.getDate(), hours, minutes + 1);
+  if (latest === undefined || minutesOfDay(now) > latest) return midnight;
+  const afterLast = new Date(now.getFullYear(), now.getMonth(), now.getDate(), 0, latest + 1);
   return afterLast > now && afterLast < midnight ? afterLast : midnight;
 }
 

@@ -12,8 +12,15 @@ describe("highlighted weekday", () => {
     ["Saturday", new Date(2026, 11, 19, 9, 0), "MONDAY"],
     ["Sunday", new Date(2026, 11, 20, 9, 0), "MONDAY"],
     ["Tuesday without lessons", new Date(2026, 11, 15, 20, 0), "TUESDAY"],
+    // A stored end that is no time of day does not keep the day highlighted after school.
+    ["Thursday 15:00, one lesson stored as ending 25:99", new Date(2026, 11, 17, 15, 0), "FRIDAY"],
   ])("%s", (_case, now, weekday) => {
-    const entries = [...wednesday, { entryType: "LESSON" as const, weekday: "FRIDAY" as const, endTime: "12:30" }];
+    const entries = [
+      ...wednesday,
+      { entryType: "LESSON" as const, weekday: "FRIDAY" as const, endTime: "12:30" },
+      { entryType: "LESSON" as const, weekday: "THURSDAY" as const, endTime: "11:30" },
+      { entryType: "LESSON" as const, weekday: "THURSDAY" as const, endTime: "25:99" },
+    ];
     expect(highlightedWeekday(entries, now)).toBe(weekday);
   });
 });

@@ -75,7 +75,10 @@ describe("rows that cannot be stored", () => {
     ["an end time cleared", [ok, row("LESSON", 2, "08:45", "")], "2. Std.: Zeile hat keine vollständige Zeitangabe. Stunden ohne Zeit können nicht gespeichert werden."],
     ["a start time cleared in a row without number", [ok, row("BREAK", null, "", ""), row("LESSON", null, "", "10:30")], "Zeile 3: Zeile hat keine vollständige Zeitangabe. Stunden ohne Zeit können nicht gespeichert werden."],
     ["an end before the start", [row("LESSON", 1, "09:00", "08:15")], "1. Std.: Endzeit liegt vor der Startzeit der Zeile. Zeiten korrigieren."],
-    ["a time the field could not read", [ok, row("LESSON", 2, "8.1", "09:30")], "2. Std.: Zeiten bitte als HH:MM eingeben."],
+    ["a time the field could not read", [ok, row("LESSON", 2, "8.1", "09:30")], "2. Std.: Startzeit „8.1“ gibt es nicht. Zeiten bitte als HH:MM von 00:00 bis 23:59 eingeben."],
+    ["an end at 25:99", [ok, row("LESSON", 2, "08:50", "25:99")], "2. Std.: Endzeit „25:99“ gibt es nicht. Zeiten bitte als HH:MM von 00:00 bis 23:59 eingeben."],
+    ["a start at minute 60", [row("LESSON", null, "07:60", "08:45")], "Zeile 1: Startzeit „07:60“ gibt es nicht. Zeiten bitte als HH:MM von 00:00 bis 23:59 eingeben."],
+    ["an end at 24:00", [row("LESSON", 1, "23:15", "24:00")], "1. Std.: Endzeit „24:00“ gibt es nicht. Zeiten bitte als HH:MM von 00:00 bis 23:59 eingeben."],
     ["the first of two faults", [row("LESSON", 1, "09:00", "09:00"), row("LESSON", 2, "", "")], "1. Std.: Endzeit liegt vor der Startzeit der Zeile. Zeiten korrigieren."],
   ] as const)("%s", (_, rows, problem) => {
     expect(rowsTimeProblem(rows)).toBe(problem);

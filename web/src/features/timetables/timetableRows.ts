@@ -1,6 +1,7 @@
 // The rows of a school timetable grid, derived from its entries, and the
 // names the grid and the timetable pages give weekdays and states.
 import type { SchoolWeekday, TimetableEntry } from "../../contract";
+import { clockSpanProblem } from "../../lib/wallClock";
 
 /** Keeps an otherwise empty row in existence; never a lesson. The older name is still read. */
 export const EMPTY_ROW_MARKER = "__TOVENA_EMPTY_TIMETABLE_ROW__";
@@ -21,14 +22,27 @@ export interface TimetableRow {
   breakEntry?: TimetableEntry;
 }
 
-/** The row's time error, for lesson rows; null when the times are fine. */
+const noSuchTime = (which: string, time: string) => `${which} „${time}“ gibt es nicht. Zeiten bitte als HH:MM von 00:00 bis 23:59 eingeben.`;
+
+/**
+ * The row's time error, for lesson rows; null when the times are fine. A
+ * time field hands on what it could not read as typed, and a stored plan may
+ * hold a time that does not exist ("25:99"): it shows, but is not saved again.
+ */
 export function rowTimeError(row: Pick<TimetableRow, "type" | "startTime" | "endTime">): string | null {
   if (row.type !== "LESSON") return null;
-  if (!row.startTime || !row.endTime) return "Zeile hat keine vollständige Zeitangabe. Stunden ohne Zeit können nicht gespeichert werden.";
-  // A time field hands on what it could not read as typed.
-  if (![row.startTime, row.endTime].every((time) => /^\d{2}:\d{2}$/.test(time))) return "Zeiten bitte als HH:MM eingeben.";
-  if (row.endTime <= row.startTime) return "Endzeit liegt vor der Startzeit der Zeile. Zeiten korrigieren.";
-  return null;
+  switch (clockSpanProblem(row.startTime, row.endTime)) {
+    case "missing":
+      return "Zeile hat keine vollständige Zeitangabe. Stunden ohne Zeit können nicht gespeichert werden.";
+    case "start":
+      return noSuchTime("Startzeit", row.startTime);
+    case "end":
+      return noSuchTime("Endzeit", row.endTime);
+    case "order":
+      return "Endzeit liegt vor der Startzeit der Zeile. Zeiten korrigieren.";
+    default:
+      return null;
+  }
 }
 
 /**
