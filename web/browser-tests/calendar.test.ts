@@ -30,6 +30,17 @@ async function createEvents(origin: string, events: Array<{ title: string; start
   return ids;
 }
 
+/** Anna opens the event form from an empty slot of the calendar as it stands at a moment. */
+async function createFromSlot(browser: { page: Page; open(path: string): Promise<void> }, now: string, slotTestId: string) {
+  const { page } = browser;
+  await page.clock.setFixedTime(new Date(now));
+  await browser.open("/calendar");
+  await signInWithPin(page, "user-anna", "1234");
+  const slot = page.getByTestId(slotTestId);
+  await expect.poll(() => slot.getAttribute("aria-disabled")).toBeNull();
+  await slot.click();
+}
+
 async function box(page: Page, testId: string) {
   const found = await page.getByTestId(testId).first().boundingBox();
   if (!found) throw new Error(`${testId} is not drawn`);
@@ -148,12 +159,7 @@ describe("calendar page", () => {
 
   it("moves a start in the hour the clocks skip to 03:00, says so, and keeps the end typed", async () => {
     const { page, core } = browser;
-    await page.clock.setFixedTime(new Date(berlin("2027-03-26", "09:00")));
-    await browser.open("/calendar");
-    await signInWithPin(page, "user-anna", "1234");
-    const slot = page.getByTestId("calendar-hour-slot-2027-03-28-06");
-    await expect.poll(() => slot.getAttribute("aria-disabled")).toBeNull();
-    await slot.click();
+    await createFromSlot(browser, berlin("2027-03-26", "09:00"), "calendar-hour-slot-2027-03-28-06");
     await page.getByTestId("event-title-input").fill("Nachtwanderung");
     await page.getByTestId("event-start-input").fill("2027-03-28T02:30");
     await page.getByTestId("event-end-input").fill("2027-03-28T03:30");
@@ -178,12 +184,7 @@ describe("calendar page", () => {
 
   it("keeps an all-day event whose end day cannot be read from being saved, and asks for a day", async () => {
     const { page, core } = browser;
-    await page.clock.setFixedTime(new Date(berlin("2026-12-21", "09:00")));
-    await browser.open("/calendar");
-    await signInWithPin(page, "user-anna", "1234");
-    const slot = page.getByTestId("calendar-allday-slot-2026-12-22");
-    await expect.poll(() => slot.getAttribute("aria-disabled")).toBeNull();
-    await slot.click();
+    await createFromSlot(browser, berlin("2026-12-21", "09:00"), "calendar-allday-slot-2026-12-22");
     await page.getByTestId("event-title-input").fill("Skiurlaub");
     await page.getByTestId("event-all-day-input").check();
     const start = page.getByTestId("event-start-input");

@@ -32,6 +32,22 @@ async function openCell(page: Page, weekday: string, position: number) {
   await page.getByTestId("timetable-grid").locator(`[data-testid="timetable-cell-${weekday}-${position}"]`).click();
 }
 
+/**
+ * Anna types an end time into the second row of Ben's plan: the editor names
+ * the row with the problem, and "Speichern" stays off, also when tapped.
+ */
+async function typeBenSecondEnd(browser: Browser, end: string, problem: string) {
+  const { page } = browser;
+  await openAsAnna(browser, "/parent/timetables/tt-ben");
+  const save = page.getByTestId("timetable-save-button");
+  await expect.poll(() => save.isDisabled()).toBe(false);
+  await page.getByTestId("timetable-row-end-1").fill(end);
+  await expect.poll(() => page.getByTestId("timetable-rows-error").textContent()).toBe(problem);
+  expect(await save.isDisabled()).toBe(true);
+  await save.click({ force: true });
+  return save;
+}
+
 describe("timetable administration", () => {
   const browser = useBrowserPage();
 
@@ -157,15 +173,7 @@ describe("timetable administration", () => {
 
   it("blocks saving a row whose end time was cleared and names the row", async () => {
     const { page, core } = browser;
-    await openAsAnna(browser, "/parent/timetables/tt-ben");
-    const save = page.getByTestId("timetable-save-button");
-    await expect.poll(() => save.isDisabled()).toBe(false);
-    await page.getByTestId("timetable-row-end-1").fill("");
-    await expect.poll(() => page.getByTestId("timetable-rows-error").textContent()).toBe(
-      "2. Std.: Zeile hat keine vollständige Zeitangabe. Stunden ohne Zeit können nicht gespeichert werden.",
-    );
-    expect(await save.isDisabled()).toBe(true);
-    await save.click({ force: true });
+    const save = await typeBenSecondEnd(browser, "", "2. Std.: Zeile hat keine vollständige Zeitangabe. Stunden ohne Zeit können nicht gespeichert werden.");
     await page.getByTestId("timetable-row-end-1").fill("09:40");
     await expect.poll(() => page.getByTestId("timetable-rows-error").count()).toBe(0);
     expect(await save.isDisabled()).toBe(false);
@@ -174,14 +182,8 @@ describe("timetable administration", () => {
 
   it("refuses a lesson ending at 25:99: the editor names the row and keeps Speichern off, and the core answers 400 to the same entry", async () => {
     const { page, core } = browser;
-    await openAsAnna(browser, "/parent/timetables/tt-ben");
-    const save = page.getByTestId("timetable-save-button");
-    await expect.poll(() => save.isDisabled()).toBe(false);
-    await page.getByTestId("timetable-row-end-1").fill("25:99");
     const problem = "Endzeit „25:99“ gibt es nicht. Zeiten bitte als HH:MM von 00:00 bis 23:59 eingeben.";
-    await expect.poll(() => page.getByTestId("timetable-rows-error").textContent()).toBe(`2. Std.: ${problem}`);
-    expect(await save.isDisabled()).toBe(true);
-    await save.click({ force: true });
+    await typeBenSecondEnd(browser, "25:99", `2. Std.: ${problem}`);
     // The row's cells take no lesson at that time either.
     await openCell(page, "MONDAY", 1);
     expect(await page.getByTestId("timetable-cell-time-error").textContent()).toBe(problem);
