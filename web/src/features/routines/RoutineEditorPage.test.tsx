@@ -82,9 +82,9 @@ it.each([
 });
 
 it.each([
-  ["gone (404)", 404, "NOT_FOUND"],
-  ["not to be read by this parent (403)", 403, "FORBIDDEN"],
-])("a routine that is %s says so at once, without asking again, and cannot be saved over", async (_, status, code) => {
+  ["gone (404)", 404, "NOT_FOUND", "Der Eintrag wurde nicht gefunden. Vielleicht wurde er inzwischen gelöscht."],
+  ["not to be read by this parent (403)", 403, "FORBIDDEN", "Dafür fehlt die Berechtigung."],
+])("a routine that is %s says so at once, without asking again, and offers no form to save over it", async (_, status, code, reason) => {
   const core = installFakeCore((request) => {
     const path = new URL(request.url).pathname;
     if (path.endsWith("/users")) return { body: { data: FAMILY_USERS } };
@@ -92,11 +92,10 @@ it.each([
     return undefined;
   });
   renderAdminPage(ROUTES, "/parents/routines/rtpl-1/edit");
-  await screen.findByText("Routine konnte nicht geladen werden.");
-  await screen.findByTestId("assignee-toggle-user-ben");
+  expect(screen.getByTestId("record-loading").textContent).toBe("Routine wird geladen…");
+  await waitFor(() => expect(screen.getByTestId("record-load-error").textContent).toBe(`Routine konnte nicht geladen werden. ${reason}`));
   expect(core.requests.filter((request) => request.url.endsWith("/routine-templates/rtpl-1"))).toHaveLength(1);
-  const save = screen.getByTestId("routine-save-button") as HTMLButtonElement;
-  expect(save.disabled).toBe(true);
-  fireEvent.click(save);
-  expect(core.requests.filter((request) => request.method !== "GET")).toEqual([]);
+  expect(screen.queryByTestId("routine-title-input")).toBeNull();
+  expect(screen.queryByTestId("routine-save-button")).toBeNull();
+  expect(screen.queryByTestId("assignee-toggle-user-ben")).toBeNull();
 });

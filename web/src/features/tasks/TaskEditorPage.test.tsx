@@ -42,9 +42,9 @@ it("ignores a copy hand-over of the wrong shape and starts from an empty draft",
 });
 
 it.each([
-  ["gone (404)", 404, "NOT_FOUND"],
-  ["not to be read by this parent (403)", 403, "FORBIDDEN"],
-])("a task that is %s says so at once, without asking again, and cannot be saved over", async (_, status, code) => {
+  ["gone (404)", 404, "NOT_FOUND", "Der Eintrag wurde nicht gefunden. Vielleicht wurde er inzwischen gelöscht."],
+  ["not to be read by this parent (403)", 403, "FORBIDDEN", "Dafür fehlt die Berechtigung."],
+])("a task that is %s says so at once, without asking again, and offers no form to save over it", async (_, status, code, reason) => {
   const core = installFakeCore((request) => {
     const path = new URL(request.url).pathname;
     if (path.endsWith("/users")) return { body: { data: FAMILY_USERS } };
@@ -52,11 +52,10 @@ it.each([
     return undefined;
   });
   renderAdminPage(ROUTES, "/parents/tasks/task-1/edit");
-  await screen.findByText("Aufgabe konnte nicht geladen werden.");
-  await screen.findByTestId("assignee-toggle-user-ben");
+  expect(screen.getByTestId("record-loading").textContent).toBe("Aufgabe wird geladen…");
+  await waitFor(() => expect(screen.getByTestId("record-load-error").textContent).toBe(`Aufgabe konnte nicht geladen werden. ${reason}`));
   expect(core.requests.filter((request) => request.url.endsWith("/tasks/task-1"))).toHaveLength(1);
-  const save = screen.getByTestId("task-save-button") as HTMLButtonElement;
-  expect(save.disabled).toBe(true);
-  fireEvent.click(save);
-  expect(core.requests.filter((request) => request.method !== "GET")).toEqual([]);
+  expect(screen.queryByTestId("task-title-input")).toBeNull();
+  expect(screen.queryByTestId("task-save-button")).toBeNull();
+  expect(screen.queryByTestId("assignee-toggle-user-ben")).toBeNull();
 });
