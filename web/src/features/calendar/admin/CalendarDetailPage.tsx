@@ -7,6 +7,8 @@ import { useSessionStore } from "../../../session/sessionStore";
 import { Button } from "../../../ui/Button";
 import { Card } from "../../../ui/Card";
 import { cn } from "../../../ui/cn";
+import { RecordStatus } from "../../../ui/LoadedRecord";
+import { recordState } from "../../../ui/recordState";
 import { ParentPage } from "../../parent/ParentPage";
 import { CalendarView } from "../CalendarView";
 import { EventDialog, eventDialogHandlers, type EventDialogState } from "../EventDialog";
@@ -23,7 +25,9 @@ export function CalendarDetailPage() {
   const { calendarId = "" } = useParams();
   const navigate = useNavigate();
   const token = useSessionStore((state) => state.sessionToken);
-  const calendar = useAdminCalendar(calendarId).data;
+  // The calendar decides what may be done here: nothing is offered before it has arrived.
+  const calendarState = recordState(useAdminCalendar(calendarId));
+  const calendar = calendarState.status === "loaded" ? calendarState.record : undefined;
   const users = useUsers().data ?? [];
   const [showView, setShowView] = useState(false);
   const [mode, setMode] = useState<CalendarViewMode>("WEEK");
@@ -36,7 +40,6 @@ export function CalendarDetailPage() {
   // A refused session asks for the parent sign-in through the guard, which keeps this page and its dialog.
   const mutations = useEventMutations({ token, onSuccess: () => setDialog(null), extraKeys: [queryKeys.calendar(calendarId)] });
   const edit = (event: CalendarEvent) => setDialog({ mode: "edit", event, recurrenceEditScope: "THIS_INSTANCE" });
-  const offered = calendar ? [calendar] : [];
 
   return (
     <ParentPage>
@@ -54,69 +57,75 @@ export function CalendarDetailPage() {
           <h1 data-testid="calendar-detail-heading" className="text-3xl font-bold">
             {calendar?.name ?? "Kalender"}
           </h1>
-          <p className="text-sm text-slate-600">
-            {calendar
-              ? `${calendar.provider} - ${homeText(calendar)} - ${writabilityText(calendar)} - ${calendar.syncStatus}`
-              : "Wird geladen..."}
-          </p>
+          {calendar ? (
+            <p className="text-sm text-slate-600">
+              {`${calendar.provider} - ${homeText(calendar)} - ${writabilityText(calendar)} - ${calendar.syncStatus}`}
+            </p>
+          ) : (
+            <RecordStatus state={calendarState} texts={{ loading: "Wird geladen...", failed: "Kalender konnte nicht geladen werden." }} />
+          )}
         </div>
-        <Button variant="secondary" onClick={() => void navigate(`/parent/calendars/${calendarId}/edit`)}>
+        <Button variant="secondary" disabled={!calendar} onClick={() => void navigate(`/parent/calendars/${encodeURIComponent(calendarId)}/edit`)}>
           Bearbeiten
         </Button>
-        <Button data-testid="event-new-button" disabled={readOnly} onClick={() => setDialog({ mode: "create", initialDate: new Date() })}>
+        <Button data-testid="event-new-button" disabled={!calendar || readOnly} onClick={() => setDialog({ mode: "create", initialDate: new Date() })}>
           <Plus aria-hidden="true" className="size-5" />
           Neu
         </Button>
       </div>
       {/* The view scrolls inside the card, which fits the page area once scrolled to. */}
-      <Card className={cn("flex flex-col gap-4", showView && "h-[calc(100dvh-var(--frame-bar-height)-2rem)] min-h-[24rem]")}>
-        <div className="flex flex-wrap items-center justify-between gap-3">
-          <h2 className="text-xl font-bold">{showView ? "Kalenderansicht" : "Einträge"}</h2>
-          <div className="flex rounded-xl bg-slate-100 p-1">
-            {(
-              [
-                [false, "Terminliste"],
-                [true, "Full Calendar View"],
-              ] as const
-            ).map(([value, label]) => (
-              <button
-                key={label}
-                type="button"
-                aria-pressed={showView === value}
-                className={cn("rounded-lg px-3 py-1.5 text-sm font-semibold text-slate-600", showView === value && "bg-white text-slate-900 shadow")}
-                onClick={() => setShowView(value)}
-              >
-                {label}
-              </button>
-            ))}
+      {calendar && (
+        <Card className={cn("flex flex-col gap-4", showView && "h-[calc(100dvh-var(--frame-bar-height)-2rem)] min-h-[24rem]")}>
+          <div className="flex flex-wrap items-center justify-between gap-3">
+            <h2 className="text-xl font-bold">{showView ? "Kalenderansicht" : "Einträge"}</h2>
+            <div className="flex rounded-xl bg-slate-100 p-1">
+              {(
+                [
+                  [false, "Terminliste"],
+                  [true, "Full Calendar View"],
+                ] as const
+              ).map(([value, label]) => (
+                <button
+                  key={label}
+                  type="button"
+                  aria-pressed={showView === value}
+                  className={cn("rounded-lg px-3 py-1.5 text-sm font-semibold text-slate-600", showView === value && "bg-white text-slate-900 shadow")}
+                  onClick={() => setShowView(value)}
+                >
+                  {label}
+                </button>
+              ))}
+            </div>
           </div>
-        </div>
-        {showView ? (
-          <CalendarView
-            events={viewEvents}
-            mode={mode}
-            date={anchor}
-            canCreate={!readOnly}
-            canEdit={!readOnly}
-            canDelete={!readOnly}
-            onDateChange={setAnchor}
-            onModeChange={setMode}
-            onCreateEvent={(start) => setDialog({ mode: "create", initialDate: start })}
-            onSelectEvent={edit}
-          />
-        ) : (
-          <EntryList events={entries.data ?? []} loaded={!entries.isPending} onSelect={edit} />
-        )}
-      </Card>
-      <EventDialog
-        state={dialog}
-        calendars={offered}
-        userOptions={users}
-        readOnly={readOnly}
-        canDelete={!readOnly}
-        recurrenceInfo={dialog?.mode === "edit" ? { isRecurring: partOfSeries(dialog.event) } : undefined}
-        {...eventDialogHandlers(mutations, setDialog)}
-      />
+          {showView ? (
+            <CalendarView
+              events={viewEvents}
+              mode={mode}
+              date={anchor}
+              canCreate={!readOnly}
+              canEdit={!readOnly}
+              canDelete={!readOnly}
+              onDateChange={setAnchor}
+              onModeChange={setMode}
+              onCreateEvent={(start) => setDialog({ mode: "create", initialDate: start })}
+              onSelectEvent={edit}
+            />
+          ) : (
+            <EntryList events={entries.data ?? []} loaded={!entries.isPending} onSelect={edit} />
+          )}
+        </Card>
+      )}
+      {calendar && (
+        <EventDialog
+          state={dialog}
+          calendars={[calendar]}
+          userOptions={users}
+          readOnly={readOnly}
+          canDelete={!readOnly}
+          recurrenceInfo={dialog?.mode === "edit" ? { isRecurring: partOfSeries(dialog.event) } : undefined}
+          {...eventDialogHandlers(mutations, setDialog)}
+        />
+      )}
     </ParentPage>
   );
 }
