@@ -5,7 +5,8 @@ import { useId, useState, type FormEvent } from "react";
 import type { FaceIdentity } from "../../contract";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
-import { LoadError } from "../../ui/LoadError";
+import { LoadedRecord } from "../../ui/LoadedRecord";
+import type { RecordRead } from "../../ui/recordState";
 import { checkedThreshold, faceSummary, THRESHOLD_MAX, THRESHOLD_MIN } from "./accessTexts";
 
 function StatusRow({ label, value, testId }: { label: string; value: string | number; testId?: string }) {
@@ -54,9 +55,8 @@ function ThresholdForm({ identity, busy, onSave }: { identity: FaceIdentity; bus
 }
 
 export interface FaceCardProps {
-  identities: readonly FaceIdentity[];
-  /** Why the faces could not be read; the status rows would tell a refusal as "Nicht eingerichtet". */
-  loadError: unknown;
+  /** The member's stored faces; until they are read the card offers nothing ("Nicht eingerichtet" would be a guess). */
+  faces: RecordRead<readonly FaceIdentity[]>;
   enrollOpen: boolean;
   starting: boolean;
   removing: boolean;
@@ -66,25 +66,40 @@ export interface FaceCardProps {
   onThreshold(identityId: string, value: number): void;
 }
 
-export function FaceCard({ identities, loadError, enrollOpen, starting, removing, savingThreshold, onEnroll, onRemove, onThreshold }: FaceCardProps) {
-  const summary = faceSummary(identities);
+export function FaceCard({ faces, ...state }: FaceCardProps) {
   return (
     <Card className="flex flex-col gap-4">
       <h2 className="flex items-center gap-2 text-xl font-bold">
         <Camera aria-hidden="true" className="size-6" />
         Gesicht
       </h2>
-      {loadError !== null && loadError !== undefined ? (
-        <LoadError lead="Gesichtsdaten konnten nicht geladen werden." error={loadError} testId="face-load-error" />
-      ) : (
-        <dl data-testid="face-status-panel">
-          <StatusRow label="Status" value={summary.configured ? "Eingerichtet" : "Nicht eingerichtet"} testId="face-status" />
-          <StatusRow label="Gesichter" value={summary.count} testId="face-count" />
-          <StatusRow label="Templates" value={summary.templates} testId="face-templates" />
-          <StatusRow label="Threshold" value={summary.threshold} testId="face-threshold" />
-          <StatusRow label="Modell" value={summary.model} testId="face-model" />
-        </dl>
-      )}
+      <LoadedRecord read={faces} loading="Gesichtsdaten werden geladen…" failed="Gesichtsdaten konnten nicht geladen werden." testId="face">
+        {(identities) => <FaceState identities={identities} {...state} />}
+      </LoadedRecord>
+    </Card>
+  );
+}
+
+function FaceState({
+  identities,
+  enrollOpen,
+  starting,
+  removing,
+  savingThreshold,
+  onEnroll,
+  onRemove,
+  onThreshold,
+}: Omit<FaceCardProps, "faces"> & { identities: readonly FaceIdentity[] }) {
+  const summary = faceSummary(identities);
+  return (
+    <>
+      <dl data-testid="face-status-panel">
+        <StatusRow label="Status" value={summary.configured ? "Eingerichtet" : "Nicht eingerichtet"} testId="face-status" />
+        <StatusRow label="Gesichter" value={summary.count} testId="face-count" />
+        <StatusRow label="Templates" value={summary.templates} testId="face-templates" />
+        <StatusRow label="Threshold" value={summary.threshold} testId="face-threshold" />
+        <StatusRow label="Modell" value={summary.model} testId="face-model" />
+      </dl>
       {summary.first && (
         <ThresholdForm
           key={summary.first.id}
@@ -101,6 +116,6 @@ export function FaceCard({ identities, loadError, enrollOpen, starting, removing
           Gesicht entfernen
         </Button>
       </div>
-    </Card>
+    </>
   );
 }

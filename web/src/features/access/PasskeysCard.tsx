@@ -6,7 +6,7 @@ import { useId, useState, type FormEvent } from "react";
 import type { Passkey } from "../../contract";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
-import { LoadError } from "../../ui/LoadError";
+import { LoadedRecord } from "../../ui/LoadedRecord";
 import { usePasskeyActions, usePasskeys } from "./accessQueries";
 import { deviceText, passkeyDates, passkeyFailure, transportsText } from "./accessTexts";
 import { usePasskeyRegistration, type RegistrationWay } from "./usePasskeyRegistration";
@@ -156,38 +156,38 @@ export function PasskeysCard({ userId, isSelf }: { userId: string; isSelf: boole
           {status}
         </p>
       )}
-      {passkeys.isError ? (
-        <LoadError lead="Passkeys konnten nicht geladen werden." error={passkeys.error} testId="passkeys-load-error" />
-      ) : passkeys.isPending ? (
-        <p className="text-slate-500">Lädt.</p>
-      ) : (passkeys.data ?? []).length === 0 ? (
-        <p className="text-slate-500">Keine Passkeys.</p>
-      ) : (
-        <ul className="flex flex-col gap-3">
-          {(passkeys.data ?? []).map((passkey) => (
-            <PasskeyRow
-              key={passkey.id}
-              passkey={passkey}
-              busy={rowBusy}
-              renaming={renamingId === passkey.id}
-              onToggleRename={() => setRenamingId((open) => (open === passkey.id ? null : passkey.id))}
-              onRename={(label) => {
-                setRenamingId(null);
-                actions.rename.mutate(
-                  { passkeyId: passkey.id, label },
-                  { onSuccess: () => setStatus("Name gespeichert."), onError: (error) => setStatus(passkeyFailure(error)) },
-                );
-              }}
-              onRevoke={() =>
-                actions.revoke.mutate(passkey.id, {
-                  onSuccess: () => setStatus("Passkey entfernt."),
-                  onError: (error) => setStatus(passkeyFailure(error)),
-                })
-              }
-            />
-          ))}
-        </ul>
-      )}
+      <LoadedRecord read={passkeys} loading="Lädt." failed="Passkeys konnten nicht geladen werden." testId="passkeys">
+        {(list) =>
+          list.length === 0 ? (
+            <p className="text-slate-500">Keine Passkeys.</p>
+          ) : (
+            <ul className="flex flex-col gap-3">
+              {list.map((passkey) => (
+                <PasskeyRow
+                  key={passkey.id}
+                  passkey={passkey}
+                  busy={rowBusy}
+                  renaming={renamingId === passkey.id}
+                  onToggleRename={() => setRenamingId((open) => (open === passkey.id ? null : passkey.id))}
+                  onRename={(label) => {
+                    setRenamingId(null);
+                    actions.rename.mutate(
+                      { passkeyId: passkey.id, label },
+                      { onSuccess: () => setStatus("Name gespeichert."), onError: (error) => setStatus(passkeyFailure(error)) },
+                    );
+                  }}
+                  onRevoke={() =>
+                    actions.revoke.mutate(passkey.id, {
+                      onSuccess: () => setStatus("Passkey entfernt."),
+                      onError: (error) => setStatus(passkeyFailure(error)),
+                    })
+                  }
+                />
+              ))}
+            </ul>
+          )
+        }
+      </LoadedRecord>
     </Card>
   );
 }

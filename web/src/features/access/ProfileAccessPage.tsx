@@ -8,7 +8,7 @@ import type { FaceEnrollment } from "../../contract";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
-import { LoadError } from "../../ui/LoadError";
+import { LoadedRecord } from "../../ui/LoadedRecord";
 import { ParentBackLink } from "../parent/ParentBackLink";
 import { ParentPage } from "../parent/ParentPage";
 import { isOpenEnrollment, useFaceActions, useFaceIdentities, useFollowedEnrollment } from "./accessQueries";
@@ -54,37 +54,46 @@ export function ProfileAccessPage() {
           <h1 data-testid="profile-access-heading" className="text-3xl font-bold">
             {member?.displayName ?? "Person"}
           </h1>
-          {users.isError && <LoadError lead="Personen konnten nicht geladen werden." error={users.error} testId="profile-access-users-error" />}
         </div>
         <Button variant="secondary" data-testid="face-refresh-button" onClick={() => void faces.refetch()}>
           Aktualisieren
         </Button>
       </header>
-      <div className="grid grid-cols-1 items-start gap-6 lg:grid-cols-2">
-        <div className="flex flex-col gap-6">
-          <FaceCard
-            identities={faces.data ?? []}
-            loadError={faces.isError ? faces.error : null}
-            enrollOpen={open}
-            starting={actions.start.isPending}
-            removing={actions.remove.isPending}
-            savingThreshold={actions.threshold.isPending}
-            onEnroll={() => actions.start.mutate(undefined, { onSuccess: setStarted })}
-            onRemove={() => actions.remove.mutate()}
-            onThreshold={(identityId, value) => actions.threshold.mutate({ identityId, value })}
-          />
-          {enrollment && open && (
-            <EnrollmentCard
-              enrollment={enrollment}
-              cancelling={actions.cancel.isPending}
-              confirming={actions.confirm.isPending}
-              onCancel={() => actions.cancel.mutate(enrollment.id, { onSuccess: () => setStarted(null) })}
-              onConfirm={() => actions.confirm.mutate(enrollment.id, { onSuccess: () => setStarted(null) })}
-            />
-          )}
-        </div>
-        {member?.role === "PARENT" && <PasskeysCard userId={userId} isSelf={userId === sessionUserId} />}
-      </div>
+      {/* Everything here acts on this one member: nothing is offered before the member is known. */}
+      <LoadedRecord
+        read={users}
+        pick={(list) => list.find((user) => user.id === userId)}
+        loading="Person wird geladen…"
+        failed="Person konnte nicht geladen werden."
+        testId="profile-access-person"
+      >
+        {(person) => (
+          <div className="grid grid-cols-1 items-start gap-6 lg:grid-cols-2">
+            <div className="flex flex-col gap-6">
+              <FaceCard
+                faces={faces}
+                enrollOpen={open}
+                starting={actions.start.isPending}
+                removing={actions.remove.isPending}
+                savingThreshold={actions.threshold.isPending}
+                onEnroll={() => actions.start.mutate(undefined, { onSuccess: setStarted })}
+                onRemove={() => actions.remove.mutate()}
+                onThreshold={(identityId, value) => actions.threshold.mutate({ identityId, value })}
+              />
+              {enrollment && open && (
+                <EnrollmentCard
+                  enrollment={enrollment}
+                  cancelling={actions.cancel.isPending}
+                  confirming={actions.confirm.isPending}
+                  onCancel={() => actions.cancel.mutate(enrollment.id, { onSuccess: () => setStarted(null) })}
+                  onConfirm={() => actions.confirm.mutate(enrollment.id, { onSuccess: () => setStarted(null) })}
+                />
+              )}
+            </div>
+            {person.role === "PARENT" && <PasskeysCard userId={userId} isSelf={userId === sessionUserId} />}
+          </div>
+        )}
+      </LoadedRecord>
     </ParentPage>
   );
 }
