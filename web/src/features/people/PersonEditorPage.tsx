@@ -1,13 +1,15 @@
 // Creating a person or changing one: name, role, rights, appearance and PIN.
 // The draft is filled once per person and survives every refetch of the list,
 // so a PIN change (which refreshes the list) keeps unsaved edits.
+import type { UseQueryResult } from "@tanstack/react-query";
 import { useId, useState, type FormEvent } from "react";
 import { Link, useNavigate, useParams } from "react-router";
 import { useUsers } from "../../auth/authQueries";
-import type { PermissionKey, UserRole } from "../../contract";
+import type { PermissionKey, User, UserRole } from "../../contract";
 import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
+import { LoadedRecord } from "../../ui/LoadedRecord";
 import { useFailure } from "../../ui/useFailure";
 import { ParentBackLink } from "../parent/ParentBackLink";
 import { ParentPage } from "../parent/ParentPage";
@@ -58,21 +60,42 @@ function NewPersonPin({ role, pin, onChange }: { role: UserRole; pin: string; on
 
 export function PersonEditorPage() {
   const { userId } = useParams();
-  const editingId = userId ?? null;
-  const navigate = useNavigate();
   const token = useSessionStore((state) => state.sessionToken);
   const users = useUsers(token);
+  return (
+    <ParentPage>
+      <header className="flex flex-col gap-2">
+        <ParentBackLink to="/parents/people" />
+        <h1 className="text-3xl font-bold">{userId ? "Person bearbeiten" : "Neue Person"}</h1>
+      </header>
+      {userId ? (
+        <LoadedRecord
+          read={users}
+          pick={(list) => list.find((user) => user.id === userId)}
+          loading="Person wird geladen…"
+          failed="Person konnte nicht geladen werden."
+        >
+          {(person) => <PersonForm key={person.id} person={person} users={users} />}
+        </LoadedRecord>
+      ) : (
+        <PersonForm person={null} users={users} />
+      )}
+    </ParentPage>
+  );
+}
+
+/**
+ * The form of a stored person, filled from them once, or of a new one. The
+ * list stays live: a PIN change refreshes it, and the draft stays as typed.
+ */
+function PersonForm({ person, users }: { person: User | null; users: UseQueryResult<User[]> }) {
+  const editingId = person?.id ?? null;
+  const navigate = useNavigate();
   const rights = useSessionRights();
   const grantable = grantableKeys(rights.keys);
-  const person = editingId ? users.data?.find((user) => user.id === editingId) : undefined;
   const editingSelf = editingId !== null && editingId === rights.userId;
 
-  const [draft, setDraft] = useState<PersonDraft | null>(() => (editingId ? null : newPersonDraft(grantable)));
-  const [filledFor, setFilledFor] = useState<string | null>(null);
-  if (editingId && person && filledFor !== editingId) {
-    setFilledFor(editingId);
-    setDraft(draftFromUser(person));
-  }
+  const [draft, setDraft] = useState<PersonDraft>(() => (person ? draftFromUser(person) : newPersonDraft(grantable)));
   const formFailure = useFailure(draft, { fallback: "Person ungültig" });
   const [pinText, setPinText] = useState("");
   const [pinSuccess, setPinSuccess] = useState<string | null>(null);
@@ -87,17 +110,6 @@ export function PersonEditorPage() {
   const setPin = useSetPersonPin(editingId ?? "");
   const saving = create.isPending || update.isPending;
 
-  if (editingId && users.isSuccess && !person) {
-    return (
-      <ParentPage>
-        <ParentBackLink to="/parents/people" />
-        <p role="alert" className="font-semibold text-red-600">
-          Person konnte nicht geladen werden.
-        </p>
-      </ParentPage>
-    );
-  }
-
   const showAppearance = !editingId || (editingSelf ? rights.hasPermission("profile.manage") : rights.hasPermission("admin.users.manage"));
   const showAccess = !editingId || (editingSelf ? rights.hasPermission("profile.pin.change") : rights.hasPermission("admin"));
   const admins = adminCount(users.data ?? []);
@@ -107,7 +119,7 @@ export function PersonEditorPage() {
 
   const save = (event?: FormEvent) => {
     event?.preventDefault();
-    if (!draft || saving) return;
+    if (saving) return;
     const problem = validatePerson(draft, users.data ?? [], editingId);
     if (problem) {
       formFailure.fail(problem);
@@ -138,7 +150,7 @@ export function PersonEditorPage() {
       },
     });
 
-  const access = !showAccess || !draft ? undefined : editingId ? (
+  const access = !showAccess ? undefined : editingId ? (
     <PinSection
       pinConfigured={person?.pinConfigured ?? false}
       pin={pinText}
@@ -158,85 +170,78 @@ export function PersonEditorPage() {
   );
 
   return (
-    <ParentPage>
-      <header className="flex flex-col gap-2">
-        <ParentBackLink to="/parents/people" />
-        <h1 className="text-3xl font-bold">{editingId ? "Person bearbeiten" : "Neue Person"}</h1>
-      </header>
-      <form onSubmit={save} className="flex flex-col gap-6">
-        <Card className="flex flex-col gap-6">
-          <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
-            <div className="flex flex-col gap-2">
-              <label htmlFor={nameId} className="font-semibold">
-                Name
-              </label>
-              <input
-                id={nameId}
-                aria-label="Person Name"
-                data-testid="person-name-input"
-                value={draft?.displayName ?? ""}
-                disabled={!draft}
-                onChange={(event) => draft && change({ ...draft, displayName: event.target.value })}
-                className={FIELD}
-              />
-            </div>
-            <div className="flex flex-col gap-2">
-              <label htmlFor={roleId} className="font-semibold">
-                Rolle
-              </label>
-              <select
-                id={roleId}
-                data-testid="person-role-select"
-                value={draft?.role ?? "CHILD"}
-                disabled={editingId !== null || !draft}
-                onChange={(event) => draft && change(withRole(draft, event.target.value as UserRole, grantable))}
-                className={FIELD}
-              >
-                <option value="CHILD">Kind</option>
-                <option value="PARENT">Elternteil</option>
-              </select>
-            </div>
-          </div>
-          <PermissionChecklist
-            checked={draft?.permissions ?? []}
-            grantable={draft ? grantable : []}
-            locked={locked}
-            onToggle={(key, checked) => draft && change(withPermission(draft, key, checked))}
-          />
-          {formError && (
-            <p role="alert" data-testid="person-form-error" className="font-semibold text-red-600">
-              {formError}
-            </p>
-          )}
-          {users.isError && (
-            <p role="alert" className="font-semibold text-red-600">
-              Personen konnten nicht geladen werden.
-            </p>
-          )}
-        </Card>
-        {draft && (showAppearance || access) && (
-          <Card>
-            <PresentationEditor
-              displayName={draft.displayName}
-              value={draft}
-              onChange={(look: AppearanceValue) => change({ ...draft, ...look })}
-              showPresentation={showAppearance}
-              accessCredentials={access}
+    <form onSubmit={save} className="flex flex-col gap-6">
+      <Card className="flex flex-col gap-6">
+        <div className="grid grid-cols-1 gap-4 md:grid-cols-2">
+          <div className="flex flex-col gap-2">
+            <label htmlFor={nameId} className="font-semibold">
+              Name
+            </label>
+            <input
+              id={nameId}
+              aria-label="Person Name"
+              data-testid="person-name-input"
+              value={draft.displayName}
+              onChange={(event) => change({ ...draft, displayName: event.target.value })}
+              className={FIELD}
             />
-          </Card>
+          </div>
+          <div className="flex flex-col gap-2">
+            <label htmlFor={roleId} className="font-semibold">
+              Rolle
+            </label>
+            <select
+              id={roleId}
+              data-testid="person-role-select"
+              value={draft.role}
+              disabled={editingId !== null}
+              onChange={(event) => change(withRole(draft, event.target.value as UserRole, grantable))}
+              className={FIELD}
+            >
+              <option value="CHILD">Kind</option>
+              <option value="PARENT">Elternteil</option>
+            </select>
+          </div>
+        </div>
+        <PermissionChecklist
+          checked={draft.permissions}
+          grantable={grantable}
+          locked={locked}
+          onToggle={(key, checked) => change(withPermission(draft, key, checked))}
+        />
+        {formError && (
+          <p role="alert" data-testid="person-form-error" className="font-semibold text-red-600">
+            {formError}
+          </p>
         )}
-        <footer className="flex justify-end gap-3">
-          <Link
-            to="/parents/people"
-            className="inline-flex min-h-14 items-center rounded-xl bg-slate-200 px-5 font-semibold text-slate-900 hover:bg-slate-300"
-          >
-            Abbrechen
-          </Link>
-          <Button type="submit" data-testid="person-save-button" disabled={saving || users.isLoading || !draft}>
-            Speichern
-          </Button>
-        </footer>
-      </form>
-    </ParentPage>
+        {users.isError && (
+          <p role="alert" className="font-semibold text-red-600">
+            Personen konnten nicht geladen werden.
+          </p>
+        )}
+      </Card>
+      {(showAppearance || access) && (
+        <Card>
+          <PresentationEditor
+            displayName={draft.displayName}
+            value={draft}
+            onChange={(look: AppearanceValue) => change({ ...draft, ...look })}
+            showPresentation={showAppearance}
+            accessCredentials={access}
+          />
+        </Card>
+      )}
+      <footer className="flex justify-end gap-3">
+        <Link
+          to="/parents/people"
+          className="inline-flex min-h-14 items-center rounded-xl bg-slate-200 px-5 font-semibold text-slate-900 hover:bg-slate-300"
+        >
+          Abbrechen
+        </Link>
+        <Button type="submit" data-testid="person-save-button" disabled={saving || users.isLoading}>
+          Speichern
+        </Button>
+      </footer>
+    </form>
   );
 }
