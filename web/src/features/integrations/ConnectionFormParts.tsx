@@ -1,7 +1,11 @@
-// The pieces every connection form shares: the frame with its buttons and
-// outcome, the name field and the write-only password field.
+// The pieces every connection form shares: the page that waits for the
+// stored connection, the frame with its buttons and outcome, the name field
+// and the write-only password field.
 import type { InputHTMLAttributes, ReactNode } from "react";
-import { Link } from "react-router";
+import { Link, useParams } from "react-router";
+import type { Integration, IntegrationType } from "../../contract";
+import { LoadedRecord } from "../../ui/LoadedRecord";
+import { useIntegrations } from "./integrationQueries";
 import { ParentPage } from "../parent/ParentPage";
 import { ParentPageHeader } from "../parent/ParentPageHeader";
 import { FormError } from "../../ui/FormError";
@@ -70,8 +74,42 @@ export function PasswordField(props: { value: string; stored: boolean; onValue(v
   );
 }
 
+type Connection<Type extends IntegrationType> = Extract<Integration, { type: Type }>;
+
+export interface ConnectionFormPageProps<Type extends IntegrationType> {
+  type: Type;
+  /** The connection to edit; falls back to the route's id, none for a new one. */
+  integrationId?: string;
+  titles: { create: string; edit: string };
+  /** The form, for the stored connection of this type or (null) a new one. */
+  children(stored: Connection<Type> | null): ReactNode;
+}
+
+/** A connection's form page: a stored connection's form is drawn only once the connection has been read. */
+export function ConnectionFormPage<Type extends IntegrationType>({ type, integrationId, titles, children }: ConnectionFormPageProps<Type>) {
+  const routeId = useParams().integrationId;
+  const id = integrationId ?? routeId;
+  const list = useIntegrations();
+  return (
+    <ParentPage wide={false} className="max-w-3xl">
+      <ParentPageHeader backTo="/parents/integrations" eyebrow="Integrationen" title={id ? titles.edit : titles.create} />
+      {id ? (
+        <LoadedRecord
+          read={list}
+          pick={(connections) => connections.find((entry): entry is Connection<Type> => entry.id === id && entry.type === type)}
+          loading="Verbindung wird geladen…"
+          failed="Verbindung konnte nicht geladen werden."
+        >
+          {(stored) => children(stored)}
+        </LoadedRecord>
+      ) : (
+        children(null)
+      )}
+    </ParentPage>
+  );
+}
+
 export interface ConnectionFormFrameProps {
-  title: string;
   children: ReactNode;
   complete: boolean;
   running: boolean;
@@ -80,52 +118,49 @@ export interface ConnectionFormFrameProps {
   onSave(): void;
 }
 
-export function ConnectionFormFrame({ title, children, complete, running, outcome, error, onSave }: ConnectionFormFrameProps) {
+export function ConnectionFormFrame({ children, complete, running, outcome, error, onSave }: ConnectionFormFrameProps) {
   return (
-    <ParentPage wide={false} className="max-w-3xl">
-      <ParentPageHeader backTo="/parents/integrations" eyebrow="Integrationen" title={title} />
-      <Card className="flex flex-col gap-5">
-        <form
-          className="flex flex-col gap-5"
-          onSubmit={(event) => {
-            event.preventDefault();
-            onSave();
-          }}
+    <Card className="flex flex-col gap-5">
+      <form
+        className="flex flex-col gap-5"
+        onSubmit={(event) => {
+          event.preventDefault();
+          onSave();
+        }}
+      >
+        {children}
+        <div className="flex flex-wrap items-center gap-3">
+          <Button type="submit" data-testid="integration-save-test-button" disabled={running || !complete}>
+            {running ? "Speichern und prüfen..." : "Speichern und Prüfen"}
+          </Button>
+          {outcome?.ok && (
+            <Link
+              to="/parents/integrations"
+              data-testid="integration-back-to-list-button"
+              className="inline-flex min-h-14 items-center rounded-xl bg-slate-200 px-5 font-semibold text-slate-900 hover:bg-slate-300"
+            >
+              Zurück zur Liste
+            </Link>
+          )}
+        </div>
+      </form>
+      {outcome && (
+        <div
+          data-testid="integration-test-result"
+          data-ok={outcome.ok ? "true" : "false"}
+          className={cn("rounded-xl p-4 font-semibold", outcome.ok ? "bg-emerald-50 text-emerald-800" : "bg-red-50 text-red-700")}
         >
-          {children}
-          <div className="flex flex-wrap items-center gap-3">
-            <Button type="submit" data-testid="integration-save-test-button" disabled={running || !complete}>
-              {running ? "Speichern und prüfen..." : "Speichern und Prüfen"}
-            </Button>
-            {outcome?.ok && (
-              <Link
-                to="/parents/integrations"
-                data-testid="integration-back-to-list-button"
-                className="inline-flex min-h-14 items-center rounded-xl bg-slate-200 px-5 font-semibold text-slate-900 hover:bg-slate-300"
-              >
-                Zurück zur Liste
-              </Link>
-            )}
-          </div>
-        </form>
-        {outcome && (
-          <div
-            data-testid="integration-test-result"
-            data-ok={outcome.ok ? "true" : "false"}
-            className={cn("rounded-xl p-4 font-semibold", outcome.ok ? "bg-emerald-50 text-emerald-800" : "bg-red-50 text-red-700")}
-          >
-            <p>{outcome.text}</p>
-            {outcome.items && outcome.items.length > 0 && (
-              <ul className="mt-2 list-disc pl-6 font-normal">
-                {outcome.items.map((item) => (
-                  <li key={item}>{item}</li>
-                ))}
-              </ul>
-            )}
-          </div>
-        )}
-        <FormError message={error} testId="integration-form-error" />
-      </Card>
-    </ParentPage>
+          <p>{outcome.text}</p>
+          {outcome.items && outcome.items.length > 0 && (
+            <ul className="mt-2 list-disc pl-6 font-normal">
+              {outcome.items.map((item) => (
+                <li key={item}>{item}</li>
+              ))}
+            </ul>
+          )}
+        </div>
+      )}
+      <FormError message={error} testId="integration-form-error" />
+    </Card>
   );
 }

@@ -1,6 +1,6 @@
-import { LmscloudConfig } from "../../contract";
+import { LmscloudConfig, type LmscloudIntegration } from "../../contract";
 import { NAME_TAKEN } from "./connectionErrors";
-import { ConnectionFormFrame, Field, NameField, PasswordField } from "./ConnectionFormParts";
+import { ConnectionFormFrame, ConnectionFormPage, Field, NameField, PasswordField } from "./ConnectionFormParts";
 import type { ConnectionFormProps } from "./integrationRegistry";
 import { lmscloudOutcome } from "./integrationText";
 import { useConnectionDraft } from "./useConnectionDraft";
@@ -29,8 +29,17 @@ export function lmscloudInput(draft: LmscloudDraft): Record<string, unknown> {
   };
 }
 
-export function LmscloudConnectionForm({ integrationId: idProp }: ConnectionFormProps) {
-  const { integrationId, stored, draft, update } = useConnectionDraft("lmscloud", idProp, () => EMPTY, (connection) => ({
+export function LmscloudConnectionForm({ integrationId }: ConnectionFormProps) {
+  return (
+    <ConnectionFormPage type="lmscloud" integrationId={integrationId} titles={{ create: "Neue LMSCloud-Verbindung", edit: "LMSCloud-Verbindung bearbeiten" }}>
+      {(stored) => <LmscloudForm stored={stored} />}
+    </ConnectionFormPage>
+  );
+}
+
+function LmscloudForm({ stored }: { stored: LmscloudIntegration | null }) {
+  const integrationId = stored?.id;
+  const { draft, update } = useConnectionDraft(stored, () => EMPTY, (connection) => ({
     ...EMPTY,
     name: connection.name,
     portalUrl: connection.portalUrl,
@@ -52,7 +61,6 @@ export function LmscloudConnectionForm({ integrationId: idProp }: ConnectionForm
 
   return (
     <ConnectionFormFrame
-      title={integrationId ? "LMSCloud-Verbindung bearbeiten" : "Neue LMSCloud-Verbindung"}
       complete={complete}
       running={save.running}
       outcome={save.result ? lmscloudOutcome(save.result) : null}

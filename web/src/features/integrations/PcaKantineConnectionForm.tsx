@@ -1,7 +1,7 @@
-import { PcaKantineConfig } from "../../contract";
+import { PcaKantineConfig, type PcaKantineIntegration } from "../../contract";
 import { Button } from "../../ui/Button";
 import { NAME_TAKEN } from "./connectionErrors";
-import { ConnectionFormFrame, Field, NameField, PasswordField } from "./ConnectionFormParts";
+import { ConnectionFormFrame, ConnectionFormPage, Field, NameField, PasswordField } from "./ConnectionFormParts";
 import { useResolvePcaKantineClientId } from "./integrationQueries";
 import type { ConnectionFormProps } from "./integrationRegistry";
 import { pcaKantineOutcome } from "./integrationText";
@@ -43,8 +43,17 @@ export function portalAfterLookup(portalUrl: string, clientDomain: string | null
   return `https://${clientDomain}`;
 }
 
-export function PcaKantineConnectionForm({ integrationId: idProp }: ConnectionFormProps) {
-  const { integrationId, stored, draft, update } = useConnectionDraft("pca_kantine", idProp, () => EMPTY, (connection) => ({
+export function PcaKantineConnectionForm({ integrationId }: ConnectionFormProps) {
+  return (
+    <ConnectionFormPage type="pca_kantine" integrationId={integrationId} titles={{ create: "Neue PCA-Kantine-Verbindung", edit: "PCA-Kantine-Verbindung bearbeiten" }}>
+      {(stored) => <PcaKantineForm stored={stored} />}
+    </ConnectionFormPage>
+  );
+}
+
+function PcaKantineForm({ stored }: { stored: PcaKantineIntegration | null }) {
+  const integrationId = stored?.id;
+  const { draft, update } = useConnectionDraft(stored, () => EMPTY, (connection) => ({
     ...EMPTY,
     name: connection.name,
     schoolNumber: connection.schoolNumber ?? "",
@@ -78,7 +87,6 @@ export function PcaKantineConnectionForm({ integrationId: idProp }: ConnectionFo
 
   return (
     <ConnectionFormFrame
-      title={integrationId ? "PCA-Kantine-Verbindung bearbeiten" : "Neue PCA-Kantine-Verbindung"}
       complete={complete}
       running={save.running}
       outcome={save.result ? pcaKantineOutcome(save.result) : null}

@@ -1,6 +1,6 @@
-import { WebuntisConfig } from "../../contract";
+import { WebuntisConfig, type WebuntisIntegration } from "../../contract";
 import { NAME_TAKEN } from "./connectionErrors";
-import { ConnectionFormFrame, Field, NameField, PasswordField } from "./ConnectionFormParts";
+import { ConnectionFormFrame, ConnectionFormPage, Field, NameField, PasswordField } from "./ConnectionFormParts";
 import type { ConnectionFormProps } from "./integrationRegistry";
 import { webuntisOutcome } from "./integrationText";
 import { useConnectionDraft } from "./useConnectionDraft";
@@ -36,8 +36,17 @@ export function webuntisInput(draft: WebuntisDraft): Record<string, unknown> {
   };
 }
 
-export function WebuntisConnectionForm({ integrationId: idProp }: ConnectionFormProps) {
-  const { integrationId, stored, draft, update } = useConnectionDraft("webuntis", idProp, () => EMPTY, (connection) => ({
+export function WebuntisConnectionForm({ integrationId }: ConnectionFormProps) {
+  return (
+    <ConnectionFormPage type="webuntis" integrationId={integrationId} titles={{ create: "Neue WebUntis-Verbindung", edit: "WebUntis-Verbindung bearbeiten" }}>
+      {(stored) => <WebuntisForm stored={stored} />}
+    </ConnectionFormPage>
+  );
+}
+
+function WebuntisForm({ stored }: { stored: WebuntisIntegration | null }) {
+  const integrationId = stored?.id;
+  const { draft, update } = useConnectionDraft(stored, () => EMPTY, (connection) => ({
     ...EMPTY,
     name: connection.name,
     schoolUrl: connection.schoolUrl,
@@ -62,7 +71,6 @@ export function WebuntisConnectionForm({ integrationId: idProp }: ConnectionForm
 
   return (
     <ConnectionFormFrame
-      title={integrationId ? "WebUntis-Verbindung bearbeiten" : "Neue WebUntis-Verbindung"}
       complete={complete}
       running={save.running}
       outcome={save.result ? webuntisOutcome(save.result) : null}

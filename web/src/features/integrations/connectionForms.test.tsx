@@ -19,11 +19,13 @@ const pathOf = (url: string) => new URL(url).pathname.replace("/api/v1", "");
 describe("a new library connection", () => {
   it("whose test request failed is changed, not created again, on the next save", async () => {
     let tests = 0;
+    const stored: unknown[] = [];
     const core = installFakeCore((request) => {
       const path = `${request.method} ${pathOf(request.url)}`;
-      if (path === "GET /integrations") return { body: { data: [], meta: { count: 0 } } };
+      if (path === "GET /integrations") return { body: { data: stored, meta: { count: stored.length } } };
       if (path === "POST /integrations" || path === "PATCH /integrations/int-new") {
-        return { body: { data: { ...sampleIntegration(), id: "int-new" } } };
+        stored.splice(0, stored.length, { ...sampleIntegration(), id: "int-new" });
+        return { body: { data: stored[0] } };
       }
       if (path === "POST /integrations/int-new/test") {
         tests += 1;

@@ -7,7 +7,6 @@ import { deletionMessage, detailLine, fetchLine, lmscloudOutcome, pcaKantineOutc
 import { lmscloudInput } from "./LmscloudConnectionForm";
 import { pcaKantineInput, portalAfterLookup } from "./PcaKantineConnectionForm";
 import { webuntisInput } from "./WebuntisConnectionForm";
-import { keepTyped } from "./useConnectionDraft";
 
 const common = { id: "i", name: "N", hasPassword: true, status: "OK", lastFetchedAt: null, lastError: null, widgetUsageCount: 0, createdAt: "", updatedAt: "" } as const;
 
@@ -131,13 +130,5 @@ describe("error texts", () => {
     expect(connectionErrorText(key.error, texts)).toBe("„Mobile-Schlüssel“ muss mindestens 8 Zeichen lang sein.");
     const pca = PcaKantineConfig.safeParse({ name: "M", schoolNumber: " ", portalUrl: "", username: "u" });
     expect(connectionErrorText(pca.error, texts)).toBe("Schul-Nr. oder Portal-URL wird benötigt.");
-  });
-});
-
-describe("filling a connection draft", () => {
-  it("takes stored values only into fields still empty", () => {
-    const typed = { name: "", portalUrl: "", login: "123", password: "geheim" };
-    const stored = { name: "Bücherei", portalUrl: "https://b.example", login: "fail", password: "" };
-    expect(keepTyped(typed, stored)).toEqual({ name: "Bücherei", portalUrl: "https://b.example", login: "123", password: "geheim" });
   });
 });
