@@ -1,14 +1,15 @@
 // The quick editor of a person's timetable: only the entries of the version
 // in force today. A child holding "timetable.edit" may use it without signing in.
 import { useQueryClient } from "@tanstack/react-query";
-import { useEffect, useRef, useState } from "react";
+import { useState } from "react";
 import { Link, useNavigate, useParams } from "react-router";
 import { queryKeys } from "../../api/queryKeys";
-import type { SchoolWeekday } from "../../contract";
+import type { EffectiveTimetable, SchoolWeekday } from "../../contract";
 import { useInFlight } from "../../lib/inFlight";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
+import { LoadedRecord } from "../../ui/LoadedRecord";
 import { useFailure } from "../../ui/useFailure";
 import { useMayEditTimetable } from "./personTimetableAccess";
 import { DraftCellDialog, type OpenCellState } from "./TimetableCellDialog";
@@ -22,32 +23,46 @@ import { newBaseline, synchroniseVersion, type SyncBaseline } from "./versionSyn
 export function PersonTimetableEditPage() {
   const { personId = "" } = useParams();
   const token = useSessionStore((state) => state.sessionToken);
-  const navigate = useNavigate();
-  const queryClient = useQueryClient();
   const [date] = useState(() => localDateText(new Date()));
   const timetable = useUserTimetable(personId, date, token);
-  const suggestions = useTimetableSuggestions(personId, token);
   const { mayEdit, settled } = useMayEditTimetable(personId);
-  const [draft, setDraft] = useState<Draft>({ rows: [], entries: [] });
+
+  return (
+    <main className="mx-auto flex min-h-full max-w-6xl flex-col gap-6 px-6 pt-4 pb-10">
+      <Link to={`/profile/${encodeURIComponent(personId)}/timetable`} className="font-semibold text-slate-700">
+        Zurück
+      </Link>
+      <h1 className="text-3xl font-bold">Stundenplan bearbeiten</h1>
+      {settled && !mayEdit && <p className="font-bold text-red-600">Du darfst diesen Stundenplan nicht bearbeiten.</p>}
+      <LoadedRecord read={timetable} loading="Stundenplan wird geladen…" failed="Stundenplan konnte nicht geladen werden.">
+        {/* Filled once per version: a refetch of the same version never replaces what is being edited. */}
+        {(loaded) => <QuickEditor key={loaded.version?.id ?? ""} personId={personId} token={token} loaded={loaded} mayEdit={mayEdit} />}
+      </LoadedRecord>
+    </main>
+  );
+}
+
+interface QuickEditorProps {
+  personId: string;
+  token: string | null;
+  loaded: EffectiveTimetable;
+  mayEdit: boolean;
+}
+
+function QuickEditor({ personId, token, loaded, mayEdit }: QuickEditorProps) {
+  const navigate = useNavigate();
+  const queryClient = useQueryClient();
+  const suggestions = useTimetableSuggestions(personId, token);
+  const [draft, setDraft] = useState<Draft>(() => draftFromEntries(loaded.entries));
+  const [baseline] = useState<SyncBaseline>(() => newBaseline(draft.entries));
   const [showSaturday, setShowSaturday] = useState(false);
   const [cell, setCell] = useState<OpenCellState | null>(null);
   const saves = useInFlight();
   const saving = saves.pending;
   const failure = useFailure(draft, { fields: CELL_FIELDS });
-  const baseline = useRef<SyncBaseline | null>(null);
-  const loadedVersion = useRef<string | null>(null);
 
-  const version = timetable.data?.version ?? null;
-  // Filled once per version: a refetch never replaces what is being edited.
-  useEffect(() => {
-    if (!timetable.data || loadedVersion.current === (version?.id ?? "")) return;
-    loadedVersion.current = version?.id ?? "";
-    const loaded = draftFromEntries(timetable.data.entries);
-    baseline.current = newBaseline(loaded.entries);
-    setDraft(loaded);
-  }, [timetable.data, version]);
-
-  const editable = mayEdit && version !== null && timetable.data?.timetable?.active === true;
+  const version = loaded.version;
+  const editable = mayEdit && version !== null && loaded.timetable?.active === true;
   const saturday = showSaturday || draft.entries.some((entry) => entry.weekday === "SATURDAY");
 
   const rowsProblem = rowsTimeProblem(draft.rows);
@@ -55,9 +70,9 @@ export function PersonTimetableEditPage() {
     if (!editable || rowsProblem !== null) return;
     failure.clear();
     try {
-      if (!version || !baseline.current) throw new Error("Kein bearbeitbarer Stundenplan.");
+      if (!version) throw new Error("Kein bearbeitbarer Stundenplan.");
       const client = currentCoreClient();
-      await synchroniseVersion(version.id, entriesToSave(draft), baseline.current, {
+      await synchroniseVersion(version.id, entriesToSave(draft), baseline, {
         create: (versionId, input) => client.createTimetableEntry(versionId, input, token),
         update: (entryId, input) => client.updateTimetableEntry(entryId, input, token),
         remove: (entryId) => client.deleteTimetableEntry(entryId, token),
@@ -72,13 +87,8 @@ export function PersonTimetableEditPage() {
   };
 
   return (
-    <main className="mx-auto flex min-h-full max-w-6xl flex-col gap-6 px-6 pt-4 pb-10">
-      <Link to={`/profile/${encodeURIComponent(personId)}/timetable`} className="font-semibold text-slate-700">
-        Zurück
-      </Link>
-      <h1 className="text-3xl font-bold">Stundenplan bearbeiten</h1>
-      {settled && !mayEdit && <p className="font-bold text-red-600">Du darfst diesen Stundenplan nicht bearbeiten.</p>}
-      {mayEdit && timetable.data && version === null && <p className="font-bold text-amber-700">Kein bearbeitbarer Stundenplan.</p>}
+    <>
+      {mayEdit && version === null && <p className="font-bold text-amber-700">Kein bearbeitbarer Stundenplan.</p>}
       <section className="flex flex-col gap-4 rounded-3xl border border-slate-200 bg-white p-4 shadow-sm">
         <label className="flex items-center gap-2 font-semibold">
           <input type="checkbox" className="size-5" checked={saturday} onChange={(event) => setShowSaturday(event.target.checked)} />
@@ -88,7 +98,7 @@ export function PersonTimetableEditPage() {
           entries={gridEntries(draft.entries)}
           rows={draft.rows}
           editable={editable}
-          muted={timetable.data ? !timetable.data.active : false}
+          muted={!loaded.active}
           showSaturday={saturday}
           onInsertRow={(index, type) => setDraft((current) => insertRow(current, index, type, { deriveBreakTimes: false }))}
           onDeleteRow={(row) => setDraft((current) => deleteRow(current, row))}
@@ -116,6 +126,6 @@ export function PersonTimetableEditPage() {
         </Button>
       </div>
       {cell && <DraftCellDialog cell={cell} suggestions={suggestions.data} withTimeError={false} onCell={setCell} onDraft={setDraft} />}
-    </main>
+    </>
   );
 }

@@ -13,6 +13,9 @@ import { useFailure } from "../../ui/useFailure";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { ConfirmDialog } from "../../ui/ConfirmDialog";
+import { RecordStatus } from "../../ui/LoadedRecord";
+import { recordState } from "../../ui/recordState";
+import { ParentBackLink } from "../parent/ParentBackLink";
 import { ParentPage } from "../parent/ParentPage";
 import { downloadText } from "./csvFiles";
 import { editorSnapshot } from "./editorSnapshot";
@@ -86,10 +89,12 @@ export function TimetableEditorPage({ mode: routeMode }: { mode: "edit" | "creat
   const source = mode === "copy" ? copySource : null;
   const detail = useTimetableDetail(mode === "edit" || mode === "copy" ? timetableId : undefined, source ?? today);
   const needsPlan = mode === "edit" || mode === "copy";
-  if (needsPlan && !detail.data) {
+  const plan = recordState(detail);
+  if (needsPlan && plan.status !== "loaded") {
     return (
       <ParentPage>
-        <p className="text-slate-500">{detail.isError ? "Stundenplan konnte nicht geladen werden." : "Stundenplan wird geladen…"}</p>
+        <ParentBackLink to="/parent/timetables" />
+        <RecordStatus state={plan} texts={{ loading: "Stundenplan wird geladen…", failed: "Stundenplan konnte nicht geladen werden." }} />
       </ParentPage>
     );
   }
@@ -101,7 +106,7 @@ export function TimetableEditorPage({ mode: routeMode }: { mode: "edit" | "creat
       mode={mode}
       today={today}
       timetableId={timetableId}
-      detail={needsPlan ? detail.data : undefined}
+      detail={plan.status === "loaded" ? plan.record : undefined}
       createDraft={createDraft}
       importDraft={importDraft}
       copySource={source}
