@@ -6,6 +6,8 @@ import type { VisionSettingsPatch, VisionStatus } from "../../contract";
 import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { useSessionStore } from "../../session/sessionStore";
+import { RecordStatus } from "../../ui/LoadedRecord";
+import { recordState } from "../../ui/recordState";
 import { BackLink } from "./BackLink";
 import { formatLocalDateTime, localTime, motionAreaText } from "./format";
 import { InfoRows, SmallButton, SystemCard } from "./SystemCard";
@@ -40,6 +42,8 @@ export function HardwarePage() {
     onSuccess: () => queryClient.invalidateQueries({ queryKey: queryKeys.visionStatus() }),
   });
   const s: VisionStatus | undefined = status.data;
+  // The switches write at once: until the stored values have arrived they show on, as the core's defaults, but take no tap.
+  const stored = recordState(status);
   return (
     <main className="mx-auto flex max-w-6xl flex-col gap-6 px-6 pt-4 pb-6">
       <header className="flex flex-wrap items-end justify-between gap-4">
@@ -62,6 +66,7 @@ export function HardwarePage() {
           />
         </SystemCard>
         <SystemCard title="Presence" testId="hardware-presence-card">
+          <RecordStatus state={stored} texts={{ loading: "Einstellungen werden geladen…", failed: "Einstellungen konnten nicht geladen werden.", testId: "hardware-settings" }} />
           <div className="flex flex-col gap-2">
             {SWITCHES.map(([key, label]) => (
               <label key={key} className="flex items-center justify-between gap-4 rounded-xl bg-slate-50 px-4 py-3 font-semibold">
@@ -72,6 +77,7 @@ export function HardwarePage() {
                   data-testid={`hardware-switch-${key}`}
                   // The stored value: a click shows its effect when the next status arrives.
                   checked={s ? s.settings[key] : true}
+                  disabled={stored.status !== "loaded"}
                   onChange={(event) => change.mutate({ [key]: event.target.checked } as VisionSettingsPatch)}
                 />
               </label>

@@ -2,6 +2,8 @@
 import { useUsers } from "../../auth/authQueries";
 import { shellBridge } from "../../runtime";
 import { useSessionStore } from "../../session/sessionStore";
+import { RecordStatus } from "../../ui/LoadedRecord";
+import { recordState } from "../../ui/recordState";
 import { BackLink } from "./BackLink";
 import { BackupCard } from "./BackupCard";
 import { DiagnoseCard } from "./DiagnoseCard";
@@ -29,6 +31,11 @@ export function SystemPage() {
       <header className="flex flex-col gap-2">
         <BackLink to="/parents" />
         <h1 className="text-3xl font-bold">System</h1>
+        {/* The cards' actions follow the session user's rights: a list that could not be read must not look like no rights. */}
+        <RecordStatus
+          state={recordState(users)}
+          texts={{ loading: "Berechtigungen werden geladen …", failed: "Berechtigungen konnten nicht geladen werden.", testId: "system-rights" }}
+        />
       </header>
       <div className="grid gap-6 lg:grid-cols-2">
         <DiagnoseCard
