@@ -87,7 +87,6 @@ describe("PINs of others", () => {
     const child = dataOf<{ id: string }>(await api("POST", "/users", t.anna, { displayName: "Mia", role: "CHILD", permissions: [] }));
     expect((await api("PATCH", `/users/${child.id}/pin`, t.manager, { pin: "4444" })).status).toBe(200);
     expect((await api("PATCH", "/users/user-anna/pin", t.anna, { pin: "9999" })).status).toBe(200);
-    expect((await api("PATCH", "/users/user-anna/pin", t.anna, { pin: null })).status).toBe(200);
   });
 });
 

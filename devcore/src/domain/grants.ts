@@ -1,7 +1,7 @@
 // Who may hand out which rights. Nobody gives or takes a right they do not
 // hold themselves, and only an admin makes or unmakes an admin, so managing
 // people can never be a way to more rights than one has.
-import { hasAnyPermission } from "../auth/permissions.ts";
+import { hasAnyPermission, requireAnyPermission } from "../auth/permissions.ts";
 import type { PermissionKey } from "../contract.ts";
 import { conflict, forbidden } from "../http/errors.ts";
 import type { State, StoredUser } from "../store/state.ts";
@@ -62,4 +62,10 @@ export function requireAdminRemains(state: State, person: StoredUser, stillAdmin
   if (person.active && isAdmin(person) && !stillAdmin && activeAdminCount(state) <= 1) {
     throw conflict("LAST_ADMIN", "The last admin keeps the admin right");
   }
+}
+
+/** One's own looks take "profile.manage"; another person's, managing people. */
+export function requireAppearanceRight(actor: StoredUser, person: StoredUser): void {
+  if (actor.id === person.id) requireAnyPermission(actor, "admin.users.manage", "profile.manage");
+  else requireAnyPermission(actor, "admin.users.manage");
 }

@@ -9,11 +9,11 @@ import {
   UpdateUserInput,
   UserPinInput,
   UserPresentationInput,
-  trimmedText,
   type PermissionKey,
 } from "../contract.ts";
-import { changedKeys, requireAccountRight, requireAdminRemains, requireGrantable } from "../domain/grants.ts";
-import { activeUsers, profileView, requireFreeName, userView } from "../domain/people.ts";
+import { changedKeys, requireAccountRight, requireAdminRemains, requireAppearanceRight, requireGrantable } from "../domain/grants.ts";
+import { PersonName } from "../domain/names.ts";
+import { activeUsers, profileView, requireFreeName, requireParentPin, userView } from "../domain/people.ts";
 import { TimeZoneName } from "../http/checks.ts";
 import { conflict, notFound } from "../http/errors.ts";
 import { data, list } from "../http/reply.ts";
@@ -23,10 +23,11 @@ import { newId } from "../time.ts";
 
 // Every date the family sees is computed in this zone: a name the runtime
 // does not know would break those pages for good.
-const FamilySetup = FamilySetupInput.extend({ timezone: TimeZoneName.default("Europe/Berlin") });
+const FamilySetup = FamilySetupInput.extend({ timezone: TimeZoneName.default("Europe/Berlin"), parentDisplayName: PersonName });
 
-// Names are kept trimmed, so that the sign-in tiles and every list show them alike.
-const NewUser = CreateUserInput.extend({ displayName: trimmedText({ min: 1, max: 80 }) });
+// Names are kept cleaned and trimmed, so that the sign-in tiles and every list show them alike.
+const NewUser = CreateUserInput.extend({ displayName: PersonName });
+const UserChange = UpdateUserInput.extend({ displayName: PersonName.optional() });
 
 // The first parent may do everything, stopping and restarting included.
 const FIRST_PARENT_PERMISSIONS: PermissionKey[] = ["admin", "admin.runtimeShutdown", "admin.runtimeRestart"];
@@ -77,6 +78,7 @@ export function registerPeopleRoutes(router: Router, app: App): void {
     const input = ctx.input(NewUser);
     const permissions = [...new Set(input.permissions ?? [])];
     requireGrantable(actor, [], permissions);
+    requireParentPin(input.role, input.pin);
     requireFreeName(app.state, input.displayName);
     const user: StoredUser = {
       id: newId("user"),
@@ -103,21 +105,21 @@ export function registerPeopleRoutes(router: Router, app: App): void {
     const user = activeUser(ctx.param("userId"));
     // Whether this person may be changed at all comes before what is changed.
     requireSelfOr(actor, user.id, "admin.users.manage", "profile.pin.change");
-    const input = ctx.input(UpdateUserInput);
+    const input = ctx.input(UserChange);
     const { pin, ...presentation } = input;
     const permissions = input.permissions === undefined ? undefined : [...new Set(input.permissions)];
     delete presentation.permissions;
-    if (Object.keys(presentation).length > 0) {
-      if (actor.id === user.id) requireAnyPermission(actor, "admin.users.manage", "profile.manage");
-      else requireAnyPermission(actor, "admin.users.manage");
-    }
+    if (Object.keys(presentation).length > 0) requireAppearanceRight(actor, user);
     // The same rights sent back, as the editor does with every save, are no change.
     if (permissions !== undefined && changedKeys(user.permissions, permissions).length > 0) {
       requireAnyPermission(actor, "admin.users.manage");
       requireGrantable(actor, user.permissions, permissions);
       requireAdminRemains(app.state, user, permissions.includes("admin"));
     }
-    if (pin !== undefined) requireAccountRight(actor, user, "profile.pin.change");
+    if (pin !== undefined) {
+      requireAccountRight(actor, user, "profile.pin.change");
+      requireParentPin(user.role, pin);
+    }
     if (presentation.displayName !== undefined) requireFreeName(app.state, presentation.displayName, user.id);
     Object.assign(user, presentation);
     if (permissions !== undefined) user.permissions = permissions;
@@ -130,8 +132,9 @@ export function registerPeopleRoutes(router: Router, app: App): void {
 
   router.patch("/users/:userId/presentation", (ctx) => {
     const { user: actor } = ctx.session();
-    const user = app.user(ctx.param("userId"));
-    requireSelfOr(actor, user.id, "admin.users.manage", "profile.manage");
+    const user = activeUser(ctx.param("userId"));
+    // The same right as a change of looks through the person's record.
+    requireAppearanceRight(actor, user);
     const input = ctx.input(UserPresentationInput);
     Object.assign(user, input);
     app.audit(actor, "USER_PRESENTATION_UPDATED", "USER", user.id, { fields: Object.keys(input) });
@@ -144,6 +147,7 @@ export function registerPeopleRoutes(router: Router, app: App): void {
     const user = activeUser(ctx.param("userId"));
     requireAccountRight(actor, user, "profile.pin.change");
     const { pin } = ctx.input(UserPinInput);
+    requireParentPin(user.role, pin);
     user.pinHash = pin === null ? null : hashPin(pin);
     user.pinConfigured = pin !== null;
     app.audit(actor, "USER_UPDATED", "USER", user.id, { fields: ["pin"] });

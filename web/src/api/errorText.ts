@@ -30,6 +30,7 @@ export const CODE_TEXTS: Readonly<Record<string, string>> = {
   // People
   LAST_ADMIN: "Das letzte Konto mit Adminrecht muss dieses Recht behalten.",
   USER_NAME_TAKEN: "Name muss eindeutig sein",
+  PARENT_PIN_REQUIRED: "Ein Elternteil braucht immer eine PIN.",
   ASSIGNEE_REQUIRED: "Bitte mindestens eine Person auswählen.",
   // Tasks and routines
   TASK_NOT_OPEN: "Die Aufgabe ist nicht mehr offen.",
