@@ -15,17 +15,33 @@ interface BackupFile {
   fileName: string;
   filePath: string;
 }
+type Row = Record<string, unknown>;
 type StateDocument = Record<string, unknown> & {
-  users: Array<Record<string, unknown>>;
-  events: Array<Record<string, unknown>>;
-  layouts: Array<{ widgets: Array<{ widgetType: string; settings: Record<string, unknown> }> }>;
+  users: Row[];
+  events: Row[];
+  tasks: Row[];
+  taskTemplates: Row[];
+  calendars: Array<Row & { access: Row[] }>;
+  timetableVersions: Row[];
+  timetableEntries: Row[];
+  libraryLoans: Row[];
+  layouts: Array<Row & { widgets: Array<Row & { widgetType: string; settings: Record<string, unknown> }> }>;
 };
+type Damage = (document: { kind: unknown; state: StateDocument }) => string | object;
+
+/** The backup with one collection changed. */
+const withState = (change: (state: StateDocument) => Partial<StateDocument>): Damage => (d) => ({ ...d, state: { ...d.state, ...change(d.state) } });
+/** The first record of a collection changed. */
+const firstOf = (key: keyof StateDocument, change: (row: Row) => Row): Damage =>
+  withState((state) => ({ [key]: (state[key] as Row[]).map((row, i) => (i === 0 ? change(row) : row)) }));
+const widgetsChanged = (change: (widget: StateDocument["layouts"][number]["widgets"][number], layout: Row) => Row): Damage =>
+  withState((state) => ({ layouts: state.layouts.map((layout) => ({ ...layout, widgets: layout.widgets.map((widget) => change(widget, layout)) })) }));
 
 const backups = () => family.read<BackupFile[]>("/backup");
 
 /** A backup file beside the core's own, made from a fresh backup of the demo family and then damaged. */
 let damagedCount = 0;
-async function damagedBackup(damage: (document: { kind: unknown; state: StateDocument }) => string | object) {
+async function damagedBackup(damage: Damage) {
   const made = (await family.as("anna", "POST", "/backup")).body as { data: BackupFile };
   const document = JSON.parse(readFileSync(made.data.filePath, "utf8"));
   const damaged = damage(document);
@@ -38,7 +54,7 @@ async function damagedBackup(damage: (document: { kind: unknown; state: StateDoc
 const stateFile = () => readFileSync(join(family.core.config.dataDir, "devcore-state.json"), "utf8");
 
 describe("restoring a damaged backup", () => {
-  it.each<[string, string, (document: { kind: unknown; state: StateDocument }) => string | object]>([
+  it.each<[string, string, Damage]>([
     ["the family gone, its people still there", "422 BACKUP_INVALID", (d) => ({ ...d, state: { ...d.state, family: null } })],
     ["the tasks not a list", "422 BACKUP_INVALID", (d) => ({ ...d, state: { ...d.state, tasks: "kaputt" } })],
     ["a person's rights null", "422 BACKUP_INVALID", (d) => ({ ...d, state: { ...d.state, users: d.state.users.map((u, i) => (i === 2 ? { ...u, permissions: null } : u)) } })],
@@ -53,6 +69,26 @@ describe("restoring a damaged backup", () => {
     }],
     ["an event of a calendar that is not there", "422 BACKUP_INVALID", (d) => ({ ...d, state: { ...d.state, events: d.state.events.map((e) => ({ ...e, calendarId: "cal-weg" })) } })],
     ["another schema version", "422 BACKUP_INVALID", (d) => ({ ...d, state: { ...d.state, schemaVersion: 2 } })],
+    ["Anna twice among the people", "422 BACKUP_INVALID", withState((state) => ({ users: [...state.users, state.users.find((u) => u.id === "user-anna")!] }))],
+    ["one task id for two tasks", "422 BACKUP_INVALID", withState((state) => ({ tasks: state.tasks.map((t, i) => (i === 1 ? { ...t, id: state.tasks[0].id } : t)) }))],
+    ["a widget id in two layouts", "422 BACKUP_INVALID", withState((state) => {
+      const first = state.layouts[0].widgets[0];
+      return { layouts: state.layouts.map((layout, i) => (i === 1 ? { ...layout, widgets: [...layout.widgets, { ...first, layoutId: layout.id }] } : layout)) };
+    })],
+    ["a task assigned to a ghost", "422 BACKUP_INVALID", firstOf("tasks", (t) => ({ ...t, assigneeId: "ghost", assigneeIds: ["ghost"] }))],
+    ["a task made by a ghost", "422 BACKUP_INVALID", firstOf("tasks", (t) => ({ ...t, createdBy: "ghost" }))],
+    ["a task of a template that is not there", "422 BACKUP_INVALID", firstOf("tasks", (t) => ({ ...t, templateId: "template-weg" }))],
+    ["a calendar shared with a ghost", "422 BACKUP_INVALID", withState((state) => ({
+      calendars: state.calendars.map((c, i) => (i === 0 ? { ...c, access: [{ id: "acc-x", calendarId: c.id, userId: "ghost", canView: true, canCreate: false, canEdit: false, canDelete: false }] } : c)),
+    }))],
+    ["a timetable version of a plan that is not there", "422 BACKUP_INVALID", firstOf("timetableVersions", (v) => ({ ...v, timetableId: "tt-weg" }))],
+    ["a lesson of a version that is not there", "422 BACKUP_INVALID", firstOf("timetableEntries", (e) => ({ ...e, timetableVersionId: "ttv-weg" }))],
+    ["a widget of another layout", "422 BACKUP_INVALID", widgetsChanged((w, layout) => (w.widgetType === "tasks.today" ? { ...w, layoutId: `${String(layout.id)}-x` } : w))],
+    ["a timetable widget showing a plan that is not there", "422 BACKUP_INVALID", widgetsChanged((w) => (w.widgetType === "timetable.view" ? { ...w, settings: { ...w.settings, timetableId: "tt-weg" } } : w))],
+    ["a personal dashboard of a ghost", "422 BACKUP_INVALID", withState((state) => ({
+      layouts: state.layouts.map((layout) => ((layout.scope as { type: string }).type === "USER" ? { ...layout, scope: { type: "USER", userId: "ghost" } } : layout)),
+    }))],
+    ["a library loan of a connection that is not there", "422 BACKUP_INVALID", firstOf("libraryLoans", (l) => ({ ...l, accountId: "int-weg" }))],
     ["a file cut off in the middle", "422 BACKUP_UNREADABLE", (d) => JSON.stringify(d).slice(0, 500)],
     ["a JSON file that is no backup", "422 BACKUP_UNREADABLE", (d) => ({ ...d, kind: "something-else" })],
   ])("refuses %s, and changes nothing", async (_case, expected, damage) => {
@@ -101,6 +137,14 @@ describe("restoring a good backup", () => {
     ]);
     // Anna is still signed in.
     expect((await family.as("anna", "GET", "/backup")).status).toBe(200);
+  });
+
+  it("takes back a backup made after a connection and a calendar were deleted", async () => {
+    expect((await family.as("anna", "DELETE", "/integrations/int-bibliothek")).status).toBe(200);
+    const [calendar] = await family.read<Array<{ id: string }>>("/calendars");
+    expect((await family.as("anna", "DELETE", `/calendars/${calendar.id}`)).status).toBe(200);
+    const made = ((await family.as("anna", "POST", "/backup")).body as { data: BackupFile }).data;
+    expect(outcome(await family.as("anna", "POST", "/backup/restore", { filePath: made.filePath }))).toBe(200);
   });
 
   it("is refused to a parent without the backup right", async () => {

@@ -156,6 +156,10 @@ export function registerIntegrationRoutes(router: Router, app: App): void {
     const integration = find(ctx);
     const removal = { id: integration.id, widgetUsageCount: usage(integration.id) };
     app.state.integrations = app.state.integrations.filter((candidate) => candidate.id !== integration.id);
+    // What was fetched through the connection goes with it; widgets that chose it ask to be set up again.
+    app.state.libraryLoans = app.state.libraryLoans.filter((loan) => loan.accountId !== integration.id);
+    app.state.canteenBookings = app.state.canteenBookings.filter((booking) => booking.integrationId !== integration.id);
+    app.state.canteenReservations = app.state.canteenReservations.filter((reservation) => reservation.integrationId !== integration.id);
     app.audit(actor, "INTEGRATION_DELETED", "INTEGRATION", integration.id, { type: integration.type });
     ctx.emit("integration.deleted", { integrationId: integration.id });
     return data(removal);

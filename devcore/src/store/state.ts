@@ -39,6 +39,7 @@ import {
   WidgetType,
 } from "../contract.ts";
 import { WIDGET_KINDS } from "../domain/widgets.ts";
+import { referenceIssues } from "./references.ts";
 
 const Text = z.string().min(1);
 
@@ -160,9 +161,9 @@ const StoredStateShape = z.object({
 });
 
 /**
- * The stored state: every record in its shape, and the few bonds between
- * records that reads rely on (a family kept by an admin, events of known
- * calendars).
+ * The stored state: every record in its shape, and the bonds between
+ * records that reads rely on (a family kept by an admin, unique ids, and
+ * references to records that are there).
  */
 const StoredState = StoredStateShape.superRefine((state, ctx) => {
   if (state.family === null && state.users.length > 0) {
@@ -171,10 +172,7 @@ const StoredState = StoredStateShape.superRefine((state, ctx) => {
   if (state.family !== null && !state.users.some((user) => user.active && user.permissions.includes("admin"))) {
     ctx.addIssue({ code: "custom", path: ["users"], message: "A family needs an active admin" });
   }
-  const calendars = new Set(state.calendars.map((calendar) => calendar.id));
-  state.events.forEach((event, index) => {
-    if (!calendars.has(event.calendarId)) ctx.addIssue({ code: "custom", path: ["events", index, "calendarId"], message: "Unknown calendar" });
-  });
+  for (const issue of referenceIssues(state)) ctx.addIssue({ code: "custom", path: issue.path.split("."), message: issue.message });
 });
 export type State = z.infer<typeof StoredState>;
 
