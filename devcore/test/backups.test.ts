@@ -27,6 +27,7 @@ type StateDocument = Record<string, unknown> & {
   libraryLoans: Row[];
   layouts: Array<Row & { widgets: Array<Row & { widgetType: string; settings: Record<string, unknown> }> }>;
 };
+type Widget = StateDocument["layouts"][number]["widgets"][number];
 type Damage = (document: { kind: unknown; state: StateDocument }) => string | object;
 
 /** The backup with one collection changed. */
@@ -34,7 +35,7 @@ const withState = (change: (state: StateDocument) => Partial<StateDocument>): Da
 /** The first record of a collection changed. */
 const firstOf = (key: keyof StateDocument, change: (row: Row) => Row): Damage =>
   withState((state) => ({ [key]: (state[key] as Row[]).map((row, i) => (i === 0 ? change(row) : row)) }));
-const widgetsChanged = (change: (widget: StateDocument["layouts"][number]["widgets"][number], layout: Row) => Row): Damage =>
+const widgetsChanged = (change: (widget: Widget, layout: Row) => Widget): Damage =>
   withState((state) => ({ layouts: state.layouts.map((layout) => ({ ...layout, widgets: layout.widgets.map((widget) => change(widget, layout)) })) }));
 
 const backups = () => family.read<BackupFile[]>("/backup");

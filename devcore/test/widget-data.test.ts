@@ -99,3 +99,32 @@ describe("the data a widget's settings make", () => {
     }
   });
 });
+
+describe("the plan a timetable widget shows", () => {
+  const LENA: Scope = { type: "USER", userId: "user-lena" };
+  interface Effective {
+    timetable: { id: string; name: string } | null;
+    active: boolean;
+    inactiveReason: string | null;
+    entries: Array<{ subject: string }>;
+  }
+
+  // Lena has "Klasse 1a" (tt-lena) in force and a deleted "Kita-Gruppe"; each case gives her a second active plan first.
+  it.each<[string, string, string, boolean, string[]]>([
+    ["the music school chosen beside her class", "music", "Musikschule Lena", true, ["Geige"]],
+    ["her class chosen beside the music school", "tt-lena", "Klasse 1a", true, ["Deutsch", "Mathe", "Pause"]],
+    ["the deleted plan chosen", "tt-lena-kita", "Kita-Gruppe", false, []],
+  ])("%s", async (_case, chosen, name, active, subjects) => {
+    const made = await family.as("anna", "POST", "/timetables", { personId: "user-lena", name: "Musikschule Lena", validFrom: addDays(today(), -7) });
+    const music = (made.body as { data: { timetable: { id: string }; versions: Array<{ id: string }> } }).data;
+    const lesson = { entryType: "LESSON", weekday: "MONDAY", periodNumber: 1, startTime: "15:00", endTime: "15:45", subject: "Geige" };
+    expect((await family.as("anna", "POST", `/timetable-versions/${music.versions[0].id}/entries`, lesson)).status).toBe(200);
+
+    const timetableId = chosen === "music" ? music.timetable.id : chosen;
+    const widget = await published(LENA, "timetable.view", { timetableId });
+    expect(widget.renderData!.selectedTimetableId).toBe(timetableId);
+    const effective = widget.renderData!.effective as Effective;
+    expect([effective.timetable?.id, effective.timetable?.name, effective.active]).toEqual([timetableId, name, active]);
+    expect([...new Set(effective.entries.map((entry) => entry.subject))].filter((subject) => ["Geige", "Deutsch", "Mathe", "Pause"].includes(subject)).sort()).toEqual(subjects);
+  });
+});

@@ -63,9 +63,8 @@ export function detailOf(state: State, timetable: Timetable, date: string): Time
   };
 }
 
-export function effectiveFor(state: State, userId: string, date: string): EffectiveTimetable {
-  const plans = state.timetables.filter((timetable) => timetable.personId === userId);
-  const chosen = plans.find((plan) => statusOf(state, plan, date) === "ACTIVE") ?? plans.find((plan) => plan.active) ?? null;
+/** What one plan puts in force on a date, or why it is not in force. */
+export function effectiveOf(state: State, chosen: Timetable | null, date: string): EffectiveTimetable {
   if (!chosen) return { date, timetable: null, version: null, entries: [], active: false, inactiveReason: null };
   const status = statusOf(state, chosen, date);
   const version = versionAt(state, chosen.id, date);
@@ -77,4 +76,11 @@ export function effectiveFor(state: State, userId: string, date: string): Effect
     active: status === "ACTIVE",
     inactiveReason: status === "ACTIVE" ? null : status,
   };
+}
+
+/** A person's plan in force on a date: the first active one, else the first not deleted. */
+export function effectiveFor(state: State, userId: string, date: string): EffectiveTimetable {
+  const plans = state.timetables.filter((timetable) => timetable.personId === userId);
+  const chosen = plans.find((plan) => statusOf(state, plan, date) === "ACTIVE") ?? plans.find((plan) => plan.active) ?? null;
+  return effectiveOf(state, chosen, date);
 }

@@ -34,7 +34,7 @@ import { addDays, localDate, newId, weekdayOf, weekStartOn } from "../time.ts";
 import { calendarsForScope, eventsBetween, eventView } from "./calendars.ts";
 import { routinesOfDay, routineView } from "./routines.ts";
 import { assigneesOf, taskView, tasksOfDay } from "./tasks.ts";
-import { effectiveFor, summaryOf } from "./timetables.ts";
+import { effectiveOf, summaryOf } from "./timetables.ts";
 import { dailyAdvice, footballDay, footballMeta, forecast, rainRadar } from "./weather.ts";
 
 interface WidgetKind {
@@ -177,7 +177,8 @@ function computeRenderData(widget: StoredWidget, { state, scope, now, timeZone }
       return {
         availableTimetables: plans.map((t) => summaryOf(state, t, today)),
         selectedTimetableId: selected?.id ?? null,
-        effective: selected ? effectiveFor(state, selected.personId, today) : null,
+        // The plan the settings chose, not whichever of the person's plans comes first.
+        effective: selected ? effectiveOf(state, selected, today) : null,
         generatedAt,
       };
     }
