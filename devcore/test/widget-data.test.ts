@@ -6,7 +6,7 @@ import { describe, expect, it } from "vitest";
 
 import type { WidgetType } from "../src/contract.ts";
 import { addDays, localDate } from "../src/time.ts";
-import { useFamilyCore } from "./support/family.ts";
+import { outcome, useFamilyCore } from "./support/family.ts";
 
 const family = useFamilyCore();
 
@@ -126,5 +126,33 @@ describe("the plan a timetable widget shows", () => {
     const effective = widget.renderData!.effective as Effective;
     expect([effective.timetable?.id, effective.timetable?.name, effective.active]).toEqual([timetableId, name, active]);
     expect([...new Set(effective.entries.map((entry) => entry.subject))].filter((subject) => ["Geige", "Deutsch", "Mathe", "Pause"].includes(subject)).sort()).toEqual(subjects);
+  });
+});
+
+describe("the place a weather widget shows", () => {
+  interface Located {
+    location: { id: string; label: string } | null;
+  }
+  const found = async (query: string) => (await family.read<Array<{ id: string }>>(`/weather/locations/search?q=${encodeURIComponent(query)}`))[0].id;
+
+  // The family's saved location is Köln ("Zuhause"); Berlin and München are only found by the search.
+  it.each<[string, WidgetType, string | null, string]>([
+    ["the radar, Berlin chosen in the search", "weather.rain-radar", "Berlin", "Berlin"],
+    ["the forecast, München chosen in the search", "weather.multi-day", "München", "München"],
+    ["the radar, no place chosen", "weather.rain-radar", null, "Köln"],
+  ])("%s", async (_case, widgetType, search, label) => {
+    const locationId = search === null ? null : await found(search);
+    const widget = await published(BEN, widgetType, { locationId });
+    expect((widget.renderData as unknown as Located).location).toMatchObject({ id: locationId ?? expect.any(String), label });
+    // The place stays offered beside the saved ones.
+    expect((await family.read<Array<{ label: string }>>("/weather/locations")).map((location) => location.label)).toContain(label);
+  });
+
+  it("refuses a place nobody can find, and adds no widget", async () => {
+    const before = (await family.read<{ widgets: unknown[] }>("/dashboard/users/user-ben")).widgets.length;
+    const added = await family.as("anna", "POST", "/dashboard-layouts/widgets", { scope: BEN, widget: { widgetType: "weather.rain-radar", settings: { locationId: "place-atlantis" } } });
+    expect(outcome(added)).toBe("400 VALIDATION_ERROR");
+    expect((added.body as { error: { details: Array<{ path: string }> } }).error.details).toEqual([expect.objectContaining({ path: "settings.locationId" })]);
+    expect((await family.read<{ widgets: unknown[] }>("/dashboard/users/user-ben")).widgets).toHaveLength(before);
   });
 });

@@ -150,7 +150,9 @@ function computeRenderData(widget: StoredWidget, { state, scope, now, timeZone }
   const today = localDate(now, timeZone);
   const generatedAt = now.toISOString();
   const forUser = (ids: string[]) => scope.type === "FAMILY" || ids.includes(scope.userId);
-  const location = () => state.weatherLocations.find((l) => l.id === s.locationId) ?? state.weatherLocations[0] ?? null;
+  // Without a chosen place the family's first location; a chosen one that is gone gives none, never another place.
+  const location = () =>
+    (s.locationId ?? null) === null ? (state.weatherLocations[0] ?? null) : (state.weatherLocations.find((l) => l.id === s.locationId) ?? null);
   switch (widget.widgetType) {
     case "weather.today-hourly":
       return forecast(location(), now, timeZone, { hours: s.hours, interval: s.interval, days: 16 });

@@ -6,6 +6,7 @@ import { hasPermission } from "../auth/permissions.ts";
 import type { Session } from "../auth/sessions.ts";
 import { AddWidgetRequest, DashboardScope, WidgetMoveInput, WidgetPatch } from "../contract.ts";
 import { familyDashboard, personalDashboard, prepareDay } from "../domain/dashboards.ts";
+import { adoptLocation } from "../domain/weatherPlaces.ts";
 import { freePosition, layoutView, newWidget, publishedLayout, sameScope, widgetCatalog, WIDGET_KINDS } from "../domain/widgets.ts";
 import type { RequestContext } from "../http/context.ts";
 import { ApiError, conflict, forbidden, notFound, validationFailed } from "../http/errors.ts";
@@ -82,7 +83,12 @@ export function registerDashboardRoutes(router: Router, app: App): void {
   const settingsFor = (widget: Pick<StoredWidget, "widgetType">, settings: unknown) => {
     const parsed = WIDGET_KINDS[widget.widgetType].settings.safeParse(settings ?? {});
     if (!parsed.success) throw validationFailed(parsed.error);
-    return parsed.data as Record<string, unknown>;
+    const checked = parsed.data as Record<string, unknown>;
+    // A weather widget's place must be one its data can be made for: never another place in its stead.
+    if (typeof checked.locationId === "string" && !adoptLocation(app.state, checked.locationId, app.now())) {
+      throw new ApiError(400, "VALIDATION_ERROR", "Request validation failed", [{ path: "settings.locationId", message: "Unknown weather location" }]);
+    }
+    return checked;
   };
   const layoutChanged = (ctx: RequestContext, layout: StoredLayout, event: string) => {
     layout.updatedAt = app.now().toISOString();

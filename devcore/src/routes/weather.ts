@@ -2,25 +2,16 @@
 import * as z from "zod";
 
 import type { App } from "../app.ts";
-import { FootballRefreshInput, type PollenRegion, type WarningRegion, type WeatherLocation } from "../contract.ts";
+import { FootballRefreshInput, type PollenRegion, type WarningRegion } from "../contract.ts";
 import { footballStandIn } from "../domain/footballStandIn.ts";
 import { clubLogo } from "../domain/outsideStandIns.ts";
 import { footballDay } from "../domain/weather.ts";
+import { searchPlaces } from "../domain/weatherPlaces.ts";
 import { CalendarDate } from "../http/checks.ts";
 import { ApiError, notFound } from "../http/errors.ts";
 import { data, list, RawReply } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 import { localDate } from "../time.ts";
-
-// What a search for a place can find: a few German cities.
-const PLACES = [
-  { label: "Köln", latitude: 50.94, longitude: 6.96, admin1: "Nordrhein-Westfalen" },
-  { label: "Berlin", latitude: 52.52, longitude: 13.41, admin1: "Berlin" },
-  { label: "Hamburg", latitude: 53.55, longitude: 9.99, admin1: "Hamburg" },
-  { label: "München", latitude: 48.14, longitude: 11.58, admin1: "Bayern" },
-  { label: "Frankfurt am Main", latitude: 50.11, longitude: 8.68, admin1: "Hessen" },
-  { label: "Leipzig", latitude: 51.34, longitude: 12.37, admin1: "Sachsen" },
-];
 
 const POLLEN_REGIONS: PollenRegion[] = [
   { regionId: 40, regionName: "Nordrhein-Westfalen", partRegionId: 41, partRegionName: "Rhein.-Westfäl. Tiefland" },
@@ -45,17 +36,7 @@ export function registerWeatherRoutes(router: Router, app: App): void {
 
   router.get("/weather/locations/search", (ctx) => {
     const query = ctx.queryInput(SearchQuery).q ?? "";
-    const at = app.now().toISOString();
-    const found: WeatherLocation[] = query.trim() === "" ? [] : PLACES.filter((place) => matches(place.label, query)).map((place) => ({
-      id: `place-${place.label.toLowerCase().replace(/[^a-z]+/g, "-")}`,
-      familyId: app.state.family?.id ?? "",
-      timezone: "Europe/Berlin",
-      countryCode: "DE",
-      createdAt: at,
-      updatedAt: at,
-      ...place,
-    }));
-    return list(found);
+    return list(searchPlaces(query, app.state.family?.id ?? "", app.now()));
   });
 
   router.get("/weather/locations", () => list(app.state.weatherLocations));
