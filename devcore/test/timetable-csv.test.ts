@@ -83,6 +83,48 @@ describe("the CSV preview", () => {
       ["Zeile 2: mehr Werte als Spalten"],
       [],
     ],
+    [
+      "refuses a quoted subject of blanks alone, and takes quoted values without their blanks",
+      "anna",
+      'weekday,start_time,end_time,subject,room\nMONDAY,08:00,08:45,"  ",A12\nTUESDAY,08:00,08:45," Mathe "," A12 "\n',
+      ["Zeile 2: das Fach fehlt"],
+      [lesson("TUESDAY", "08:00", "08:45", "Mathe", "A12")],
+    ],
+    [
+      "refuses a period no entry can hold, and one that is no whole number",
+      "anna",
+      "weekday,period,start_time,end_time,subject\nMONDAY,99999999999999999999,08:00,08:45,Mathe\nTUESDAY,1e3,08:00,08:45,Deutsch\n",
+      ["Zeile 2: Stunde „99999999999999999999“ ist zu groß", "Zeile 3: Stunde „1e3“ ist keine Zahl ab 1"],
+      [],
+    ],
+    [
+      "refuses a lesson that ends as it begins",
+      "anna",
+      "weekday,start_time,end_time,subject\nMONDAY,08:00,08:00,Mathe\n",
+      ["Zeile 2: Beginn und Ende sind beide 08:00"],
+      [],
+    ],
+    [
+      "tells a quote left open in German, on the line where it opens",
+      "anna",
+      'weekday,start_time,end_time,subject\nMONDAY,08:00,08:45,Mathe\n\nTUESDAY,08:00,08:45,"Deutsch\nWEDNESDAY,08:00,08:45,Kunst\n',
+      ["Zeile 4: ein Anführungszeichen wird bis zum Ende des Texts nicht geschlossen"],
+      [],
+    ],
+    [
+      "tells a quote inside a field in German, with its line",
+      "anna",
+      'weekday,start_time,end_time,subject\nMONDAY,08:00,08:45,Mathe\nTUESDAY,08:00,08:45,Ma"the"\n',
+      ["Zeile 3: ein Anführungszeichen steht mitten in einem Feld (Anführungszeichen schließen ein ganzes Feld ein)"],
+      [],
+    ],
+    [
+      "tells text after a closing quote in German, with its line",
+      "anna",
+      'weekday,start_time,end_time,subject\nMONDAY,08:00,08:45,"Mathe"x\n',
+      ["Zeile 2: nach einem schließenden Anführungszeichen folgt kein Trennzeichen"],
+      [],
+    ],
   ])("%s", async (_case, who, csv, errors, entries) => {
     const reply = await family.as(who, "POST", "/timetables/csv/preview", { csv });
     expect(reply.status).toBe(200);

@@ -5,12 +5,15 @@
 // the import page shows the texts as they come.
 import { parse } from "csv-parse/sync";
 
-import { characterCount, type SchoolWeekday, type TimetableCsvPreview, type TimetableEntry } from "../contract.ts";
+import { characterCount, TimetableEntryInput, type SchoolWeekday, type TimetableCsvPreview, type TimetableEntry } from "../contract.ts";
 import { WEEKDAY_ORDER } from "./timetables.ts";
 
 const COLUMNS = ["weekday", "period", "start_time", "end_time", "subject", "room", "teacher", "note"] as const;
 type Column = (typeof COLUMNS)[number];
 type ColumnIndex = Partial<Record<Column, number>>;
+
+// The entry's fields by the column they come from.
+const CSV_COLUMN_OF: Record<string, Column> = { weekday: "weekday", periodNumber: "period", startTime: "start_time", endTime: "end_time", subject: "subject", room: "room", teacher: "teacher", note: "note" };
 
 const REQUIRED: readonly Column[] = ["weekday", "start_time", "end_time", "subject"];
 const ALLOWED_TEXT = `erlaubt sind ${COLUMNS.join(", ")}`;
@@ -48,17 +51,42 @@ export function csvSeparator(csv: string): (typeof SEPARATORS)[number] {
   return SEPARATORS.reduce((best, separator) => (count(separator) > count(best) ? separator : best));
 }
 
+/** A text the parser could not read, told with the line where reading stopped. */
+class UnreadableCsv extends Error {}
+
+// The parser's refusals, in the family's words.
+const PARSER_TEXTS: Record<string, string> = {
+  CSV_QUOTE_NOT_CLOSED: "ein Anführungszeichen wird bis zum Ende des Texts nicht geschlossen",
+  INVALID_OPENING_QUOTE: "ein Anführungszeichen steht mitten in einem Feld (Anführungszeichen schließen ein ganzes Feld ein)",
+  CSV_INVALID_CLOSING_QUOTE: "nach einem schließenden Anführungszeichen folgt kein Trennzeichen",
+};
+
 function csvLines(csv: string): CsvLine[] {
   const text = csv.replace(/^\uFEFF/, "");
-  const records = parse(text, {
-    delimiter: csvSeparator(text),
-    relax_column_count: true,
-    skip_empty_lines: true,
-    trim: true,
-    info: true,
-  }) as unknown as Array<{ record: string[]; info: { lines: number } }>;
+  let lastRead = 0;
+  let records: Array<{ record: string[]; info: { lines: number } }>;
+  try {
+    records = parse(text, {
+      delimiter: csvSeparator(text),
+      relax_column_count: true,
+      skip_empty_lines: true,
+      trim: true,
+      info: true,
+      on_record: (record, context) => {
+        lastRead = context.lines;
+        return record;
+      },
+    }) as unknown as Array<{ record: string[]; info: { lines: number } }>;
+  } catch (error) {
+    const { code, lines } = error as { code?: string; lines?: number };
+    // An open quote runs to the end of the text: the line to look at is the one it opened on.
+    const opened = text.split(/\r?\n/).findIndex((line, index) => index >= lastRead && line.trim() !== "") + 1;
+    const line = code === "CSV_QUOTE_NOT_CLOSED" && opened > 0 ? opened : (lines ?? lastRead + 1);
+    throw new UnreadableCsv(`Zeile ${line}: ${PARSER_TEXTS[code ?? ""] ?? "der CSV-Text ist hier nicht lesbar"}`);
+  }
+  // A quoted field keeps its blanks through the parser; an entry holds none around its values.
   return records
-    .map(({ record, info }) => ({ fields: record, line: info.lines }))
+    .map(({ record, info }) => ({ fields: record.map((field) => field.trim()), line: info.lines }))
     .filter(({ fields }) => fields.some((field) => field !== ""));
 }
 
@@ -113,7 +141,8 @@ export function parseTimetableCsv(csv: string): TimetableCsvPreview {
   try {
     lines = csvLines(csv);
   } catch (error) {
-    return { entries: [], summary: EMPTY_SUMMARY, warnings: [], errors: [`Der CSV-Text ist nicht lesbar: ${(error as Error).message}`] };
+    if (!(error instanceof UnreadableCsv)) throw error;
+    return { entries: [], summary: EMPTY_SUMMARY, warnings: [], errors: [error.message] };
   }
   if (lines.length === 0) return { entries: [], summary: EMPTY_SUMMARY, warnings: [], errors: ["Der CSV-Text enthält keine Einträge."] };
   let columns = EXPORT_ORDER;
@@ -141,22 +170,41 @@ export function parseTimetableCsv(csv: string): TimetableCsvPreview {
     // A break spans its whole row, so it may name no day.
     const weekday = weekdayText === "" && isBreak ? null : WEEKDAY_NAMES[weekdayText.toLowerCase()];
     const periodText = value("period");
-    const period = periodText === "" ? null : Number(periodText);
+    // Digits only, and no more than an entry can hold (the contract's whole numbers).
+    const period = periodText === "" ? null : /^\d+$/.test(periodText) ? Number(periodText) : Number.NaN;
     const startTime = readTime(value("start_time"));
     const endTime = readTime(value("end_time"));
     const problems: string[] = [];
     if (weekday === undefined) problems.push(`unbekannter Wochentag „${weekdayText}“`);
     if (period !== null && !(Number.isInteger(period) && period >= 1)) problems.push(`Stunde „${periodText}“ ist keine Zahl ab 1`);
+    else if (period !== null && !Number.isSafeInteger(period)) problems.push(`Stunde „${periodText}“ ist zu groß`);
     for (const [name, time] of [["start_time", startTime], ["end_time", endTime]] as const) {
       if (time === undefined) problems.push(`Uhrzeit „${value(name)}“ ist ungültig (erlaubt sind H:MM, HH:MM und HH:MM:SS)`);
     }
     if (startTime && endTime && endTime < startTime) problems.push(`das Ende ${endTime} liegt vor dem Beginn ${startTime}`);
+    if (startTime && endTime && endTime === startTime) problems.push(`Beginn und Ende sind beide ${startTime}`);
     if (!isBreak && (startTime === null || endTime === null)) problems.push("eine Stunde braucht Beginn und Ende");
     if (subject === "") problems.push("das Fach fehlt");
     for (const [name, longest, what] of LONGEST) {
       if (characterCount(value(name)) > longest) problems.push(`${what} ist länger als ${longest} Zeichen`);
     }
     if (fields.some((field, index) => field !== "" && !used.has(index))) problems.push("mehr Werte als Spalten");
+    const entry = {
+      entryType: isBreak ? ("BREAK" as const) : ("LESSON" as const),
+      weekday: weekday ?? null,
+      periodNumber: period,
+      startTime: startTime ?? null,
+      endTime: endTime ?? null,
+      subject,
+      room: value("room") || null,
+      teacher: value("teacher") || null,
+      note: value("note") || null,
+    };
+    // Whatever the checks above let through must also be an entry the core stores: refused here, with its line, not at the import.
+    if (problems.length === 0) {
+      const stored = TimetableEntryInput.safeParse(entry);
+      if (!stored.success) problems.push(`ungültiger Wert in ${[...new Set(stored.error.issues.map((issue) => CSV_COLUMN_OF[String(issue.path[0])] ?? String(issue.path[0])))].join(", ")}`);
+    }
     if (problems.length > 0) {
       errors.push(`Zeile ${line}: ${problems.join("; ")}`);
       continue;
@@ -166,17 +214,7 @@ export function parseTimetableCsv(csv: string): TimetableCsvPreview {
     if (!isBreak && seen.has(key)) warnings.push(`Zeile ${line}: ein zweiter Eintrag für ${day} ${period ?? startTime}`);
     if (!isBreak) seen.add(key);
     parsed.push({
-      entry: {
-        entryType: isBreak ? "BREAK" : "LESSON",
-        weekday: weekday ?? null,
-        periodNumber: period,
-        startTime: startTime ?? null,
-        endTime: endTime ?? null,
-        subject,
-        room: value("room") || null,
-        teacher: value("teacher") || null,
-        note: value("note") || null,
-      },
+      entry,
       // Lessons of one period and times share a row across the days, and so do breaks of the same times;
       // a break without times is a row of its own.
       row: isBreak

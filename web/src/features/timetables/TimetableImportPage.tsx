@@ -28,6 +28,8 @@ export function TimetableImportPage() {
   const [preview, setPreview] = useState<TimetableCsvPreview | null>(null);
   const validate = useGuardedMutation({
     mutationFn: (text: string) => currentCoreClient().previewTimetableCsv(text, token ?? ""),
+    // A new check takes the last one's result away: after a failed check no earlier summary may still lead on.
+    onMutate: () => setPreview(null),
     onSuccess: setPreview,
   });
   const validateError = useShownError(validate.error);
