@@ -133,9 +133,10 @@ describe("timetable versions", () => {
   const schoolYear = async () => (await family.read<{ versions: Version[] }>("/timetables/tt-lena")).versions[0].validFrom;
 
   it.each<[string, string, (start: string) => string, number | string, (start: string) => Array<[string, string, string | null]>]>([
-    ["a version of Ben's plan from tomorrow ends v1 today and replaces the planned v2", "tt-ben", () => day(1), 200, (start) => [
+    ["a version of Ben's plan from tomorrow ends v1 today and itself the day before the planned v2", "tt-ben", () => day(1), 200, (start) => [
       ["tt-ben-v1", start, day(0)],
-      ["new", day(1), null],
+      ["new", day(1), day(29)],
+      ["tt-ben-v2", day(30), null],
     ]],
     ["a version of Ben's plan on v2's first day replaces v2: one version per start date", "tt-ben", () => day(30), 200, (start) => [
       ["tt-ben-v1", start, day(29)],
@@ -159,21 +160,65 @@ describe("timetable versions", () => {
     expect(await versions(planId)).toEqual(after(start));
   });
 
-  it("keeps an imported plan in force when the date of the replaced version comes", async () => {
+  it("keeps the planned version with its lessons when a CSV is imported before it", async () => {
     const csv = "weekday,period,start_time,end_time,subject\nMONDAY,1,08:00,08:45,Chor\n";
     expect((await family.as("anna", "POST", "/timetables/csv/import", { timetableId: "tt-ben", validFrom: day(1), csv })).status).toBe(200);
-    const [summary] = await family.read<Array<{ currentVersion: Version; nextVersion: Version | null }>>(`/timetables?userId=user-ben&date=${day(35)}`);
-    expect(summary.currentVersion.validFrom).toBe(day(1));
-    expect(summary.nextVersion).toBeNull();
-    const effective = await family.read<{ entries: Array<{ subject: string }> }>(`/users/user-ben/timetable?date=${day(35)}`);
-    expect(effective.entries.map((entry) => entry.subject)).toEqual(["Chor"]);
+    const subjectsOn = async (offset: number) =>
+      (await family.read<{ entries: Array<{ subject: string }> }>(`/users/user-ben/timetable?date=${day(offset)}`)).entries.map((entry) => entry.subject);
+    expect(await subjectsOn(10)).toEqual(["Chor"]);
+    expect(await subjectsOn(35)).toContain("Schwimmen");
+    const [summary] = await family.read<Array<{ currentVersion: Version; nextVersion: Version | null }>>(`/timetables?userId=user-ben&date=${day(10)}`);
+    expect([summary.currentVersion.validFrom, summary.currentVersion.validTo, summary.nextVersion?.id]).toEqual([day(1), day(29), "tt-ben-v2"]);
   });
 
-  it("copies a planned version into a new one that replaces it", async () => {
+  it("copies a planned version into a new one that runs until the planned one starts", async () => {
     const copy = await family.as("anna", "POST", "/timetables/tt-ben/versions/copy", { sourceVersionId: "tt-ben-v2", validFrom: day(10) });
     expect(copy.status).toBe(200);
     const detail = await family.read<{ entries: Array<{ subject: string; weekday: string }> }>(`/timetables/tt-ben?date=${day(10)}`);
     expect(detail.entries.filter((e) => e.weekday === "FRIDAY").map((e) => e.subject)).toContain("Schwimmen");
-    expect((await versions("tt-ben")).map(([id]) => id)).toEqual(["tt-ben-v1", "new"]);
+    expect(await versions("tt-ben")).toEqual([
+      ["tt-ben-v1", await schoolYear(), day(9)],
+      ["new", day(10), day(29)],
+      ["tt-ben-v2", day(30), null],
+    ]);
+  });
+
+  // A version made for one date and then moved to another, as a retried save of the timetable editor does.
+  it.each<[string, string, number, (start: string) => string, number | string, (start: string) => Array<[string, string, string | null]>]>([
+    ["Lena's new version moved a week later leaves hers in force until then", "tt-lena", 7, () => day(14), 200, (start) => [
+      ["tt-lena-v1", start, day(13)],
+      ["new", day(14), null],
+    ]],
+    ["Ben's new version moved later still ends before the planned v2", "tt-ben", 10, () => day(20), 200, (start) => [
+      ["tt-ben-v1", start, day(19)],
+      ["new", day(20), day(29)],
+      ["tt-ben-v2", day(30), null],
+    ]],
+    ["Ben's new version moved past v2 gives v1 its days back and ends v2 the day before", "tt-ben", 10, () => day(40), 200, (start) => [
+      ["tt-ben-v1", start, day(29)],
+      ["tt-ben-v2", day(30), day(39)],
+      ["new", day(40), null],
+    ]],
+    ["Lena's new version moved onto the first day of hers in force is refused, and nothing moves", "tt-lena", 7, (start) => start, "409 TIMETABLE_VERSION_STARTED", (start) => [
+      ["tt-lena-v1", start, day(6)],
+      ["new", day(7), null],
+    ]],
+  ])("%s", async (_case, planId, firstOffset, to, expected, after) => {
+    const start = await schoolYear();
+    const source = `${planId}-v1`;
+    const made = await family.as("anna", "POST", `/timetables/${planId}/versions/copy`, { sourceVersionId: source, validFrom: day(firstOffset) });
+    const id = (made.body as { data: { id: string } }).data.id;
+    const moved = await family.as("anna", "PATCH", `/timetables/${planId}/versions/${id}`, { validFrom: to(start) });
+    expect(outcome(moved)).toBe(expected);
+    expect(await versions(planId)).toEqual(after(start));
+    // The lessons go with the version.
+    const shown = await family.read<{ entries: Array<{ timetableVersionId: string }> }>(`/timetables/${planId}?date=${after(start).find(([v]) => v === "new")![1]}`);
+    expect(shown.entries.length).toBeGreaterThan(0);
+    expect(shown.entries.every((entry) => entry.timetableVersionId === id)).toBe(true);
+  });
+
+  it("keeps the start of a version that has begun", async () => {
+    expect(outcome(await family.as("anna", "PATCH", "/timetables/tt-lena/versions/tt-lena-v1", { validFrom: day(5) }))).toBe("409 TIMETABLE_VERSION_STARTED");
+    expect(await versions("tt-lena")).toEqual([["tt-lena-v1", await schoolYear(), null]]);
   });
 });

@@ -18,13 +18,14 @@ import {
   type TimetableVersion,
 } from "../contract.ts";
 import { parseTimetableCsv, timetableCsv } from "../domain/timetableCsv.ts";
+import { moveVersion, placeVersion } from "../domain/timetableVersions.ts";
 import { detailOf, effectiveFor, entriesOf, summaryOf, versionAt, versionsOf } from "../domain/timetables.ts";
 import { CalendarDate, entryTimeIssues } from "../http/checks.ts";
 import type { RequestContext } from "../http/context.ts";
-import { ApiError, conflict, forbidden, notFound, unauthorized, validationFailed } from "../http/errors.ts";
+import { ApiError, forbidden, notFound, unauthorized, validationFailed } from "../http/errors.ts";
 import { data, list, RawReply } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
-import { addDays, localDate, newId } from "../time.ts";
+import { localDate, newId } from "../time.ts";
 
 const DayQuery = z.object({ date: CalendarDate.optional() });
 const TimetablesQuery = DayQuery.extend({ userId: z.string().min(1, "userId is required") });
@@ -83,27 +84,9 @@ export function registerTimetableRoutes(router: Router, app: App): void {
     timetable.updatedAt = app.now().toISOString();
     ctx.emit("timetable.updated", { timetableId });
   };
-  /**
-   * One version per start date, and one in force on any day: a new version
-   * ends every earlier one that would still run on its first day, the day
-   * before, and replaces the versions planned to start on or after it. A
-   * version that has already begun is history and never replaced.
-   */
+  /** A new version, fitted among the plan's others (see `placeVersion`). */
   const addVersion = (timetableId: string, validFrom: string, createdBy: string, copiedFrom: string | null): TimetableVersion => {
-    const versions = versionsOf(app.state, timetableId);
-    const begun = versions.find((version) => version.validFrom >= validFrom && version.validFrom <= today());
-    if (begun) {
-      throw conflict("TIMETABLE_VERSION_STARTED", `The version valid from ${begun.validFrom} has begun and starts on or after ${validFrom}`);
-    }
     const now = app.now().toISOString();
-    const replaced = new Set(versions.filter((version) => version.validFrom >= validFrom).map((version) => version.id));
-    app.state.timetableVersions = app.state.timetableVersions.filter((version) => !replaced.has(version.id));
-    app.state.timetableEntries = app.state.timetableEntries.filter((entry) => !replaced.has(entry.timetableVersionId));
-    for (const version of versions) {
-      if (replaced.has(version.id) || (version.validTo !== null && version.validTo < validFrom)) continue;
-      version.validTo = addDays(validFrom, -1);
-      version.updatedAt = now;
-    }
     const version: TimetableVersion = {
       id: newId("ttv"),
       timetableId,
@@ -114,7 +97,7 @@ export function registerTimetableRoutes(router: Router, app: App): void {
       createdAt: now,
       updatedAt: now,
     };
-    app.state.timetableVersions.push(version);
+    placeVersion(app.state, version, today(), now);
     return version;
   };
   const addEntries = (versionId: string, entries: Array<Omit<TimetableEntry, "id" | "timetableVersionId">>) => {
@@ -250,14 +233,14 @@ export function registerTimetableRoutes(router: Router, app: App): void {
     const version = findVersion(ctx.param("versionId"));
     if (version.timetableId !== ctx.param("timetableId")) throw notFound("Timetable version");
     const patch = ctx.input(TimetableVersionPatch);
-    if (patch.validTo !== undefined) {
-      if (patch.validTo !== null && patch.validTo < version.validFrom) {
-        throw new ApiError(400, "VALIDATION_ERROR", "validTo lies before validFrom");
-      }
-      version.validTo = patch.validTo;
+    if (patch.validTo !== undefined && patch.validTo !== null && patch.validTo < (patch.validFrom ?? version.validFrom)) {
+      throw new ApiError(400, "VALIDATION_ERROR", "validTo lies before validFrom");
     }
+    // A version that has not begun may take another start, as a new version would (a retried save moves its half-made version).
+    if (patch.validFrom !== undefined) moveVersion(app.state, version, patch.validFrom, today(), app.now().toISOString());
+    if (patch.validTo !== undefined) version.validTo = patch.validTo;
     version.updatedAt = app.now().toISOString();
-    app.audit(actor, "TIMETABLE_VERSION_UPDATED", "TIMETABLE_VERSION", version.id, { validTo: version.validTo });
+    app.audit(actor, "TIMETABLE_VERSION_UPDATED", "TIMETABLE_VERSION", version.id, { validFrom: version.validFrom, validTo: version.validTo });
     touched(ctx, version.timetableId);
     return data(version);
   });

@@ -150,7 +150,8 @@ export type TimetablePatch = z.input<typeof TimetablePatch>;
 export const TimetableVersionInput = z.object({ validFrom: DateString });
 export type TimetableVersionInput = z.input<typeof TimetableVersionInput>;
 
-export const TimetableVersionPatch = z.object({ validTo: DateString.nullable().optional() });
+// `validFrom` moves a version that has not begun; a core that answers with its old start has not moved it.
+export const TimetableVersionPatch = z.object({ validTo: DateString.nullable().optional(), validFrom: DateString.optional() });
 export type TimetableVersionPatch = z.input<typeof TimetableVersionPatch>;
 
 export const TimetableVersionCopyInput = z.object({ sourceVersionId: Id, validFrom: DateString });
