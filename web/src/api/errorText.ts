@@ -51,6 +51,7 @@ export const CODE_TEXTS: Readonly<Record<string, string>> = {
   TIMETABLE_IMPORT_DRAFT_MISSING: "Der Entwurf ist verloren gegangen. Bitte Stundenplan erneut anlegen.",
   TIMETABLE_CSV_INVALID: "Der CSV-Text enthält Fehler.",
   TIMETABLE_VERSION_STARTED: "Ab diesem Tag gilt schon eine begonnene Version. Bitte ein späteres Datum wählen.",
+  TIMETABLE_VERSION_NOT_MOVED: "Die neue Version konnte nicht auf das geänderte „Gültig ab“ verschoben werden.",
   // External connections (the forms name the service in their own texts)
   INTEGRATION_NAME_TAKEN: "Dieser Name ist bereits vergeben - bitte einen anderen wählen.",
   WEBUNTIS_PASSWORD_REQUIRED: "Ein Passwort oder Mobile-Schlüssel wird benötigt.",

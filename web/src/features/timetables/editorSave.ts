@@ -84,12 +84,17 @@ export async function saveTimetable(client: CoreClient, target: SaveTarget, prog
       Object.assign(progress, { versionId: first.id, validFrom: first.validFrom, baseline: newBaseline([]) });
     }
   }
-  // A version's start cannot be changed: when "Gültig ab" changed after an
-  // attempt that made a version, the retry makes the version of the date on
-  // screen and fills that one (the core's version rules retire the other).
-  if (!progress.versionId || progress.validFrom !== target.validFrom) {
+  if (!progress.versionId) {
     const version = await client.createTimetableVersion(progress.planId, target.validFrom, token);
     Object.assign(progress, { versionId: version.id, validFrom: version.validFrom, baseline: newBaseline([]) });
+  } else if (progress.validFrom !== target.validFrom) {
+    // "Gültig ab" changed after an attempt that made a version: that version,
+    // with the lessons it already holds, moves to the date on screen, so the
+    // version before it stays in force, whole, until then. A core that
+    // answers with the old start has not moved it: that is no success.
+    const moved = await client.updateTimetableVersion(progress.planId, progress.versionId, { validFrom: target.validFrom }, token);
+    if (moved.validFrom !== target.validFrom) throw new Error("TIMETABLE_VERSION_NOT_MOVED");
+    progress.validFrom = moved.validFrom;
   }
   await synchroniseVersion(progress.versionId!, asNew(toSave), progress.baseline!, requests);
   if (validTo !== null) await client.updateTimetableVersion(progress.planId!, progress.versionId!, { validTo }, token);
