@@ -229,6 +229,48 @@ describe("timetable CSV", () => {
     ]);
   });
 
+  it("imports a new version into Ben's plan that ends before his planned version, which keeps its lessons", async () => {
+    const { page } = browser;
+    const today = zoneDateKey(new Date(), "Europe/Berlin");
+    const day = (offset: number) => addDaysToDateKey(today, offset);
+    // Ben's plan: tt-ben-v1 in force until day 29, tt-ben-v2 planned from day 30 with Friday's "Schwimmen".
+    await openAsAnna(browser, "/parent/timetables");
+    await page.getByTestId("timetable-import-version-tt-ben").click();
+    expect(await page.getByTestId("timetable-import-target-valid-from").textContent()).toBe(day(1));
+    const text = page.getByTestId("timetable-import-csv-textarea");
+    await text.fill(`${header}\nMONDAY,1,08:00,08:45,Chor,,,\n`);
+    await page.getByTestId("timetable-import-validate-button").click();
+    await expect.poll(() => page.getByTestId("timetable-import-summary").textContent()).toBe("1 Einträge, 1 Tage, 1 Fächer.");
+
+    // A check that fails takes the earlier result with it: nothing checked may lead on.
+    await page.route("**/api/v1/timetables/csv/preview", (route) =>
+      route.fulfill({ status: 503, json: { error: { code: "STARTING", message: "starting" } } }),
+    );
+    await page.getByTestId("timetable-import-validate-button").click();
+    await expect.poll(() => page.getByTestId("timetable-import-error").textContent()).toBe("Der Core startet gerade. Bitte gleich erneut versuchen.");
+    expect(await page.getByTestId("timetable-import-summary").count()).toBe(0);
+    expect(await page.getByTestId("timetable-import-continue-button").isDisabled()).toBe(true);
+    await page.unroute("**/api/v1/timetables/csv/preview");
+
+    await page.getByTestId("timetable-import-validate-button").click();
+    await expect.poll(() => page.getByTestId("timetable-import-continue-button").isEnabled()).toBe(true);
+    await page.getByTestId("timetable-import-continue-button").click();
+    await expect.poll(() => page.getByTestId("timetable-import-version-banner").textContent()).toContain(`endet am ${today}`);
+    await page.getByTestId("timetable-save-button").click();
+    await expect.poll(() => page.url()).toMatch(/\/parent\/timetables\/tt-ben$/);
+
+    const plan = await coreGet<{ versions: Array<{ id: string; validFrom: string; validTo: string | null }> }>(browser, "/timetables/tt-ben");
+    expect(plan.versions.map((version) => [version.id.startsWith("tt-ben-v") ? version.id : "new", version.validFrom, version.validTo])).toEqual([
+      ["tt-ben-v1", plan.versions[0].validFrom, today],
+      ["new", day(1), day(29)],
+      ["tt-ben-v2", day(30), null],
+    ]);
+    const subjectsOn = async (offset: number) =>
+      (await coreGet<{ entries: Entry[] }>(browser, `/timetables/tt-ben?date=${day(offset)}`)).entries.map((entry) => entry.subject);
+    expect(await subjectsOn(1)).toEqual(["Chor"]);
+    expect(await subjectsOn(30)).toContain("Schwimmen");
+  });
+
   it("reads a Windows-1252 file with its umlauts", async () => {
     const { page } = browser;
     await openAsAnna(browser, "/parent/timetables");
