@@ -1,6 +1,6 @@
 // The log records of the installation's log directory, page by page, and
 // the areas of the audit log.
-import { mkdirSync, mkdtempSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -8,10 +8,15 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { createCoreClient } from "../../web/src/api/index.js";
 import { actionGroup } from "../src/routes/logs.ts";
-import { signIn, startInProcess, type RunningCore } from "./support/inProcess.ts";
+import { call, signIn, startInProcess, type RunningCore } from "./support/inProcess.ts";
 
 let core: RunningCore;
 let token: string;
+let logDir = "";
+
+const addAuditEntries = async (count: number) => {
+  expect((await call(core.base, "POST", "/__devcore/audit-entries", { body: { count } })).status).toBe(200);
+};
 
 const record = (component: string, severity: string, message: string, minute: number) =>
   JSON.stringify({
@@ -27,6 +32,7 @@ const record = (component: string, severity: string, message: string, minute: nu
 
 beforeAll(async () => {
   const logs = mkdtempSync(join(tmpdir(), "devcore-logs-"));
+  logDir = logs;
   mkdirSync(logs, { recursive: true });
   writeFileSync(
     join(logs, "core.log.jsonl"),
@@ -34,7 +40,7 @@ beforeAll(async () => {
   );
   writeFileSync(join(logs, "supervisor.log.jsonl"), record("supervisor", "warn", "Core wird gestartet", 0) + "\n");
   writeFileSync(join(logs, "notes.txt"), "not a log\n");
-  core = await startInProcess({ TOVENA_LOG_DIR: logs });
+  core = await startInProcess({ TOVENA_LOG_DIR: logs, DEVCORE_TEST_CONTROLS: "1" });
   token = await signIn(core.base, "user-anna", "1234");
 });
 
@@ -55,10 +61,48 @@ describe("system logs", () => {
   it("pages with a cursor until it is null", async () => {
     const client = createCoreClient({ baseUrl: `${core.base}/api/v1` });
     const first = await client.listSystemLogs({ limit: 2 }, token);
-    expect(first.meta).toEqual({ count: 3, nextCursor: "2" });
+    expect(first.meta.count).toBe(3);
+    expect(first.meta.nextCursor).not.toBeNull();
     const second = await client.listSystemLogs({ limit: 2, cursor: first.meta.nextCursor! }, token);
     expect(second.data.map((entry) => entry.message)).toEqual(["Core wird gestartet"]);
     expect(second.meta.nextCursor).toBeNull();
+  });
+
+  it("refuses a cursor it did not give out", async () => {
+    const reply = await call(core.base, "GET", "/api/v1/system-logs?cursor=50", { token });
+    expect(reply).toMatchObject({ status: 400, body: { error: { code: "VALIDATION_ERROR" } } });
+  });
+});
+
+describe("pages while new records arrive", () => {
+  const ids = (page: { data: Array<{ id: string }> }) => page.data.map((entry) => entry.id);
+
+  it.each<[string, "/system-logs" | "/audit-logs", number, () => Promise<void>, () => Promise<void>]>([
+    [
+      "the log records, three newer lines written between the pages",
+      "/system-logs",
+      2,
+      async () => undefined,
+      async () => writeFileSync(join(logDir, "ui.log.jsonl"), [10, 11, 12].map((minute) => record("ui", "error", `neu ${minute}`, minute)).join("\n") + "\n"),
+    ],
+    [
+      "the audit log, sixty entries made between the pages",
+      "/audit-logs",
+      50,
+      () => addAuditEntries(120),
+      () => addAuditEntries(60),
+    ],
+  ])("%s: no record twice, none skipped", async (_case, path, limit, before, between) => {
+    await before();
+    const list = async (query: string) => (await call(core.base, "GET", `/api/v1${path}?${query}`, { token })).body as { data: Array<{ id: string }>; meta: { nextCursor: string | null } };
+    // The whole list as it stood before the new records came.
+    const all = ids(await list(`limit=${path === "/audit-logs" ? 200 : 1000}`));
+    const first = await list(`limit=${limit}`);
+    await between();
+    const second = await list(`limit=${limit}&cursor=${encodeURIComponent(first.meta.nextCursor!)}`);
+    rmSync(join(logDir, "ui.log.jsonl"), { force: true });
+    expect(ids(first)).toEqual(all.slice(0, limit));
+    expect(ids(second)).toEqual(all.slice(limit, 2 * limit));
   });
 });
 

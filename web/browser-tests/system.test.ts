@@ -219,6 +219,13 @@ describe("audit page", () => {
       headers: { "content-type": "application/json" },
       body: JSON.stringify({ count: 60 }),
     });
+    // A session of Anna's for reading the list outside the page (its sign-in is an entry of its own, older than the page's).
+    const signedIn = await fetch(`${browser.coreOrigin}/api/v1/auth/session/pin`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ userId: "user-anna", pin: "1234" }),
+    });
+    const token = ((await signedIn.json()) as { data: { sessionToken: string } }).data.sessionToken;
     await page.clock.install({ time: new Date("2026-12-18T09:30:00Z") });
     await openAsAnna(browser, "/parents/audit");
     const entries = page.locator('[data-testid^="audit-entry-"]');
@@ -233,9 +240,24 @@ describe("audit page", () => {
     expect(from - sevenDaysBefore).toBeLessThan(60_000);
     expect(first.get("limit")).toBe("50");
 
+    // Sixty entries arrive while the first page is read: "Mehr laden" still adds the next older ones, in order, none twice.
+    const shownIds = () => entries.evaluateAll((cards) => cards.map((card) => card.getAttribute("data-testid")!.replace("audit-entry-", "")));
+    const firstPage = await shownIds();
+    const listed = await fetch(`${browser.coreOrigin}/api/v1/audit-logs?limit=200&from=${encodeURIComponent(first.get("from") ?? "")}`, {
+      headers: { "x-session-token": token },
+    });
+    const before = ((await listed.json()) as { data: Array<{ id: string }> }).data.map((entry) => entry.id);
+    expect(firstPage).toEqual(before.slice(0, 50));
+    await fetch(`${browser.coreOrigin}/__devcore/audit-entries`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ count: 60 }),
+    });
     await page.getByRole("button", { name: "Mehr laden" }).click();
-    await expect.poll(() => entries.count()).toBeGreaterThan(50);
-    expect((await auditRequests())[1].get("cursor")).toBe("50");
+    await expect.poll(() => entries.count()).toBe(Math.min(before.length, 100));
+    expect(await shownIds()).toEqual(before.slice(0, 100));
+    const pageRequests = (await auditRequests()).filter((params) => params.get("limit") === "50");
+    expect(pageRequests.map((params) => params.has("cursor"))).toEqual([false, true]);
 
     await page.getByTestId("audit-person-filter").selectOption("SYSTEM");
     await expect.poll(async () => (await auditRequests()).at(-1)?.get("actorUserId")).toBe("SYSTEM");

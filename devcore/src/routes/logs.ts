@@ -1,10 +1,13 @@
-// The installation's log records and the audit log, page by page. The
-// cursor is the offset of the next page.
+// The installation's log records and the audit log, page by page, newest
+// first. The cursor names the last record of a page (its time and id), so
+// records that arrive meanwhile never shift a page: the next page starts
+// right after that record, wherever it now stands.
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 
 import type { App } from "../app.ts";
 import { AuditLogQuery, SystemLogEntry, SystemLogQuery, type AuditAction, type AuditActionGroup } from "../contract.ts";
+import { ApiError } from "../http/errors.ts";
 import { page } from "../http/reply.ts";
 import type { Router } from "../http/router.ts";
 
@@ -54,15 +57,39 @@ function readLogDir(dir: string) {
   return records;
 }
 
-function offset(cursor: string | undefined): number {
-  const value = cursor === undefined ? 0 : Number(cursor);
-  return Number.isInteger(value) && value >= 0 ? value : 0;
+interface PageMark {
+  at: string;
+  id: string;
 }
 
-function slice<T>(items: T[], cursor: string | undefined, limit: number) {
-  const start = offset(cursor);
-  const end = start + limit;
-  return page(items.slice(start, end), items.length, end < items.length ? String(end) : null);
+const markText = (mark: PageMark) => Buffer.from(JSON.stringify({ at: mark.at, id: mark.id })).toString("base64url");
+
+function readMark(cursor: string): PageMark {
+  try {
+    const mark = JSON.parse(Buffer.from(cursor, "base64url").toString("utf8")) as Partial<PageMark>;
+    if (typeof mark.at === "string" && typeof mark.id === "string" && !Number.isNaN(Date.parse(mark.at))) return { at: mark.at, id: mark.id };
+  } catch {
+    // Told below.
+  }
+  throw new ApiError(400, "VALIDATION_ERROR", "Request validation failed", [{ path: "cursor", message: "Not a cursor of this list" }]);
+}
+
+/**
+ * The page after the record a cursor names, in a list ordered newest first.
+ * A record that is gone meanwhile (rotated or trimmed away) is stood in for
+ * by its time: the page starts with the first record older than it.
+ */
+function pageAfter<T>(items: T[], cursor: string | undefined, limit: number, markOf: (item: T) => PageMark) {
+  let start = 0;
+  if (cursor !== undefined) {
+    const mark = readMark(cursor);
+    const at = items.findIndex((item) => markOf(item).id === mark.id);
+    const older = items.findIndex((item) => Date.parse(markOf(item).at) < Date.parse(mark.at));
+    start = at >= 0 ? at + 1 : older >= 0 ? older : items.length;
+  }
+  const shown = items.slice(start, start + limit);
+  const more = start + limit < items.length && shown.length > 0;
+  return page(shown, items.length, more ? markText(markOf(shown[shown.length - 1])) : null);
 }
 
 export function registerLogRoutes(router: Router, app: App): void {
@@ -81,7 +108,7 @@ export function registerLogRoutes(router: Router, app: App): void {
       // Newest first; within one millisecond the later line is the newer.
       .sort((a, b) => Date.parse(b.entry.timestamp) - Date.parse(a.entry.timestamp) || b.index - a.index)
       .map(({ entry }) => entry);
-    return slice(records, query.cursor, query.limit ?? 200);
+    return pageAfter(records, query.cursor, query.limit ?? 200, (record) => ({ at: record.timestamp, id: record.id }));
   });
 
   router.get("/audit-logs", (ctx) => {
@@ -94,6 +121,6 @@ export function registerLogRoutes(router: Router, app: App): void {
       .filter((e) => (query.entityType === undefined || e.entityType === query.entityType) && (query.action === undefined || e.action === query.action))
       .filter((e) => query.actionGroup === undefined || actionGroup(e.action) === query.actionGroup)
       .filter((e) => (query.from === undefined || Date.parse(e.createdAt) >= Date.parse(query.from)) && (query.to === undefined || Date.parse(e.createdAt) <= Date.parse(query.to)));
-    return slice(entries, query.cursor, query.limit ?? 50);
+    return pageAfter(entries, query.cursor, query.limit ?? 50, (entry) => ({ at: entry.createdAt, id: entry.id }));
   });
 }

@@ -1,4 +1,6 @@
-// Lists the core serves page by page behind a cursor.
+// Lists the core serves page by page behind a cursor. The cursor names the
+// last record of a page, so records that arrive meanwhile never shift the
+// next page: "Mehr laden" adds the next older records, in order.
 import { useInfiniteQuery, type QueryKey } from "@tanstack/react-query";
 import { useCallback } from "react";
 import { useInFlight } from "../../lib/inFlight";
@@ -8,11 +10,7 @@ export interface Page<T> {
   meta: { count: number; nextCursor: string | null };
 }
 
-/**
- * The records of all loaded pages in page order, each id once: the cursor is
- * an offset, so records that arrive between two page loads push older ones
- * onto the next page, where they would show a second time.
- */
+/** The records of all loaded pages in page order, each id once (a key React can rely on). */
 export function uniqueById<T extends { id: string }>(pages: ReadonlyArray<Page<T>> | undefined): T[] {
   const seen = new Set<string>();
   const records: T[] = [];
@@ -25,9 +23,6 @@ export function uniqueById<T extends { id: string }>(pages: ReadonlyArray<Page<T
   }
   return records;
 }
-
-/** Pages asked for by one "Mehr laden" at most, should a cursor never move on. */
-const MAX_PAGES_PER_LOAD = 50;
 
 export function usePagedList<T extends { id: string }>(options: {
   queryKey: QueryKey;
@@ -46,22 +41,8 @@ export function usePagedList<T extends { id: string }>(options: {
   const guard = useInFlight();
   const { fetchNextPage } = query;
   const records = uniqueById(query.data?.pages);
-  const shown = records.length;
 
-  /**
-   * The next page, and the ones after it while a page brings only records
-   * already shown (newer records pushed them onto it): one press always ends
-   * with something new or at the end of the list.
-   */
-  const loadMore = useCallback(
-    () =>
-      guard.run(async () => {
-        for (let round = 0; round < MAX_PAGES_PER_LOAD; round++) {
-          const result = await fetchNextPage();
-          if (result.isError || uniqueById(result.data?.pages).length > shown || !result.hasNextPage) return;
-        }
-      }),
-    [guard, fetchNextPage, shown],
-  );
+  /** The next page: one request per press, however fast the taps. */
+  const loadMore = useCallback(() => guard.run(async () => void (await fetchNextPage())), [guard, fetchNextPage]);
   return { ...query, records, loadMore, loadingMore: guard.pending };
 }
