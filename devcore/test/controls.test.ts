@@ -65,12 +65,12 @@ describe("test controls", () => {
     await call(controlled.base, "POST", "/__devcore/audit-entries", { body: { count: 60 } });
     const firstAudit = await get("/audit-logs?limit=50");
     expect((firstAudit.data as unknown[]).length).toBe(50);
-    expect(firstAudit.meta?.nextCursor).toBe("50");
+    expect(firstAudit.meta?.nextCursor).toEqual(expect.any(String));
 
     await call(controlled.base, "POST", "/__devcore/system-logs", { body: { count: 250 } });
     const firstLogs = await get("/system-logs?limit=200");
     expect((firstLogs.data as unknown[]).length).toBe(200);
-    expect(firstLogs.meta?.nextCursor).toBe("200");
+    expect(firstLogs.meta?.nextCursor).toEqual(expect.any(String));
 
     await call(controlled.base, "POST", "/__devcore/hardware", { body: { presence: { lastMotionArea: 0.347, motionActive: true } } });
     expect(await get("/vision/status")).toMatchObject({ data: { presence: { lastMotionArea: 0.347, motionActive: true, state: "IDLE" } } });

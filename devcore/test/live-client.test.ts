@@ -122,7 +122,10 @@ describe("the core client against the stand-in core", () => {
     expect(all.data.some((entry) => entry.action === "PASSKEY_AUTH_SUCCEEDED")).toBe(true);
     const auth = await client.listAuditLogs({ actionGroup: "AUTH", limit: 2 }, tokens.anna);
     expect(auth.data).toHaveLength(2);
-    expect(auth.meta.nextCursor).toBe("2");
+    // The next page starts after this page's last entry.
+    const next = await client.listAuditLogs({ actionGroup: "AUTH", limit: 2, cursor: auth.meta.nextCursor! }, tokens.anna);
+    const four = await client.listAuditLogs({ actionGroup: "AUTH", limit: 4 }, tokens.anna);
+    expect([...auth.data, ...next.data].map((entry) => entry.id)).toEqual(four.data.map((entry) => entry.id));
     const logs = await client.listSystemLogs({ component: ["core", "ui"], limit: 10 }, tokens.anna);
     expect(new Set(logs.data.map((entry) => entry.component))).toEqual(new Set(["core", "ui"]));
 
