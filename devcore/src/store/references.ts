@@ -17,6 +17,17 @@ export interface StateIssue {
 
 type Path = Array<string | number>;
 
+// The collections whose records carry an id of their own.
+const KEYED = [
+  "users", "calendarAccounts", "calendars", "events", "passkeys", "taskTemplates", "tasks", "routineTemplates", "routines",
+  "timetables", "timetableVersions", "timetableEntries", "timetableSuspensions", "layouts", "notes", "weatherLocations",
+  "integrations", "libraryLoans", "canteenBookings", "canteenReservations", "stars", "faceIdentities", "faceEnrollments", "syncJobs",
+] as const satisfies ReadonlyArray<keyof State>;
+type Keyed = (typeof KEYED)[number];
+
+// The collections whose records name their family.
+const FAMILY_OWNED = ["users", "calendars", "events", "tasks", "taskTemplates", "routineTemplates", "routines", "timetables", "layouts", "notes"] as const;
+
 export function referenceIssues(state: State): StateIssue[] {
   const issues: StateIssue[] = [];
   const report = (path: Path, message: string) => issues.push({ path: path.join("."), message });
@@ -40,43 +51,18 @@ export function referenceIssues(state: State): StateIssue[] {
       if (record.familyId !== familyId) report([...path, index, "familyId"], "Another family");
     });
 
-  const user = requireIn(ids(["users"], state.users), "person");
-  const calendarAccount = requireIn(ids(["calendarAccounts"], state.calendarAccounts), "calendar account");
-  const calendar = requireIn(ids(["calendars"], state.calendars), "calendar");
-  ids(["events"], state.events);
-  ids(["passkeys"], state.passkeys);
-  const taskTemplate = requireIn(ids(["taskTemplates"], state.taskTemplates), "task template");
-  ids(["tasks"], state.tasks);
-  ids(["routineTemplates"], state.routineTemplates);
-  ids(["routines"], state.routines);
-  const timetable = requireIn(ids(["timetables"], state.timetables), "timetable");
-  const version = requireIn(ids(["timetableVersions"], state.timetableVersions), "timetable version");
-  ids(["timetableEntries"], state.timetableEntries);
-  ids(["timetableSuspensions"], state.timetableSuspensions);
-  ids(["layouts"], state.layouts);
-  ids(["notes"], state.notes);
-  ids(["weatherLocations"], state.weatherLocations);
-  const integration = requireIn(ids(["integrations"], state.integrations), "connection");
-  ids(["libraryLoans"], state.libraryLoans);
-  ids(["canteenBookings"], state.canteenBookings);
-  ids(["canteenReservations"], state.canteenReservations);
-  ids(["stars"], state.stars);
-  ids(["faceIdentities"], state.faceIdentities);
-  ids(["faceEnrollments"], state.faceEnrollments);
-  ids(["syncJobs"], state.syncJobs);
+  const known = Object.fromEntries(KEYED.map((key) => [key, ids([key], state[key] as ReadonlyArray<{ id: string }>)])) as Record<Keyed, Set<string>>;
   // Widgets are kept inside their layouts, but their ids name them everywhere.
   ids(["widgets"], state.layouts.flatMap((layout) => layout.widgets));
+  for (const key of FAMILY_OWNED) sameFamily([key], state[key]);
 
-  sameFamily(["users"], state.users);
-  sameFamily(["calendars"], state.calendars);
-  sameFamily(["events"], state.events);
-  sameFamily(["tasks"], state.tasks);
-  sameFamily(["taskTemplates"], state.taskTemplates);
-  sameFamily(["routineTemplates"], state.routineTemplates);
-  sameFamily(["routines"], state.routines);
-  sameFamily(["timetables"], state.timetables);
-  sameFamily(["layouts"], state.layouts);
-  sameFamily(["notes"], state.notes);
+  const user = requireIn(known.users, "person");
+  const calendarAccount = requireIn(known.calendarAccounts, "calendar account");
+  const calendar = requireIn(known.calendars, "calendar");
+  const taskTemplate = requireIn(known.taskTemplates, "task template");
+  const timetable = requireIn(known.timetables, "timetable");
+  const version = requireIn(known.timetableVersions, "timetable version");
+  const integration = requireIn(known.integrations, "connection");
 
   state.sessions.forEach((session, i) => user(["sessions", i, "userId"], session.userId));
   state.passkeys.forEach((passkey, i) => user(["passkeys", i, "userId"], passkey.userId));
