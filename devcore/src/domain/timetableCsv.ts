@@ -6,6 +6,7 @@
 import { parse } from "csv-parse/sync";
 
 import { characterCount, TimetableEntryInput, type SchoolWeekday, type TimetableCsvPreview, type TimetableEntry } from "../contract.ts";
+import { entryTimeIssues } from "../http/checks.ts";
 import { WEEKDAY_ORDER } from "./timetables.ts";
 
 const COLUMNS = ["weekday", "period", "start_time", "end_time", "subject", "room", "teacher", "note"] as const;
@@ -182,7 +183,7 @@ export function parseTimetableCsv(csv: string): TimetableCsvPreview {
       if (time === undefined) problems.push(`Uhrzeit „${value(name)}“ ist ungültig (erlaubt sind H:MM, HH:MM und HH:MM:SS)`);
     }
     if (startTime && endTime && endTime < startTime) problems.push(`das Ende ${endTime} liegt vor dem Beginn ${startTime}`);
-    if (startTime && endTime && endTime === startTime) problems.push(`Beginn und Ende sind beide ${startTime}`);
+    if (!isBreak && startTime && endTime && endTime === startTime) problems.push(`Beginn und Ende sind beide ${startTime}`);
     if (!isBreak && (startTime === null || endTime === null)) problems.push("eine Stunde braucht Beginn und Ende");
     if (subject === "") problems.push("das Fach fehlt");
     for (const [name, longest, what] of LONGEST) {
@@ -203,7 +204,8 @@ export function parseTimetableCsv(csv: string): TimetableCsvPreview {
     // Whatever the checks above let through must also be an entry the core stores: refused here, with its line, not at the import.
     if (problems.length === 0) {
       const stored = TimetableEntryInput.safeParse(entry);
-      if (!stored.success) problems.push(`ungültiger Wert in ${[...new Set(stored.error.issues.map((issue) => CSV_COLUMN_OF[String(issue.path[0])] ?? String(issue.path[0])))].join(", ")}`);
+      const paths = stored.success ? entryTimeIssues(entry).map((issue) => issue.path) : stored.error.issues.map((issue) => String(issue.path[0]));
+      if (paths.length > 0) problems.push(`ungültiger Wert in ${[...new Set(paths.map((path) => CSV_COLUMN_OF[path] ?? path))].join(", ")}`);
     }
     if (problems.length > 0) {
       errors.push(`Zeile ${line}: ${problems.join("; ")}`);
