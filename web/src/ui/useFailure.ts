@@ -1,21 +1,29 @@
 // How a page holds the failure it shows. Every failure on screen is the
-// German sentence of the one error module; it disappears when the user signs
-// in again, and a form's failure also when the field it concerns changes.
+// German sentence of the one error module. A failure belongs to its attempt:
+// a new attempt, a new sign-in or the end of the session clears it, also when
+// the card that showed it was drawn anew in between; a form's failure also
+// goes when the field it concerns changes.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { errorText, type ErrorTextOptions } from "../api/errorText";
-import { useSignInEpoch } from "../session/signInEpoch";
+import { failurePeriod, useSessionPeriod } from "../session/sessionPeriod";
+
+/** Whether a failure arrived in the session period shown now. */
+function useCurrentPeriod(failure: unknown): boolean {
+  const period = useSessionPeriod((state) => state.period);
+  // A failure that is no object has no identity to note: it counts from when this component first saw it.
+  const [seen, setSeen] = useState<{ failure: unknown; period: number }>({ failure, period });
+  if (!Object.is(seen.failure, failure)) setSeen({ failure, period });
+  const arrived = failurePeriod(failure) ?? (Object.is(seen.failure, failure) ? seen.period : period);
+  return arrived === period;
+}
 
 /**
  * The sentence for a failure the query layer holds (a query's or a mutation's
- * `error`), or null when there is none or it happened before the latest sign-in.
+ * `error`), or null when there is none or it belongs to an earlier session period.
  */
 export function useShownError(error: unknown, options?: ErrorTextOptions): string | null {
-  const epoch = useSignInEpoch((state) => state.epoch);
-  const [seen, setSeen] = useState<{ error: unknown; epoch: number }>({ error, epoch });
-  // A new failure is stamped with the sign-in it happened under.
-  if (!Object.is(seen.error, error)) setSeen({ error, epoch });
-  const current = Object.is(seen.error, error) ? seen.epoch : epoch;
-  if (error === null || error === undefined || current !== epoch) return null;
+  const current = useCurrentPeriod(error);
+  if (error === null || error === undefined || !current) return null;
   return errorText(error, options);
 }
 
@@ -30,21 +38,22 @@ export interface Failure {
 /**
  * A failure the page sets itself (a save, a check before sending). It is
  * hidden again once `watch` changes (pass the draft or the field it concerns)
- * or the user signs in again.
+ * or the session period moves on.
  */
 export function useFailure(watch?: unknown, options?: ErrorTextOptions): Failure {
-  const epoch = useSignInEpoch((state) => state.epoch);
-  const [state, setState] = useState<{ failure: unknown; epoch: number; watched: unknown } | null>(null);
+  const period = useSessionPeriod((state) => state.period);
+  const [state, setState] = useState<{ failure: unknown; period: number; watched: unknown } | null>(null);
   // The failure concerns what was there when it arrived, not what was there when the request left.
   const latest = useRef(watch);
   useEffect(() => {
     latest.current = watch;
   }, [watch]);
   const fail = useCallback(
-    (failure: unknown) => setState({ failure, epoch: useSignInEpoch.getState().epoch, watched: latest.current }),
+    (failure: unknown) =>
+      setState({ failure, period: failurePeriod(failure) ?? useSessionPeriod.getState().period, watched: latest.current }),
     [],
   );
   const clear = useCallback(() => setState(null), []);
-  const shown = state !== null && state.epoch === epoch && Object.is(state.watched, watch);
+  const shown = state !== null && state.period === period && Object.is(state.watched, watch);
   return { text: shown ? errorText(state.failure, options) : null, fail, clear };
 }
