@@ -65,4 +65,55 @@ describe("kiosk home", () => {
     const sent = (await core.requests()).find((entry) => entry.method === "POST" && entry.path === "/api/v1/setup/family");
     expect(sent?.body).toMatchObject({ familyName: "Familie Sommer", parentDisplayName: "Mia", timezone: "Europe/Berlin" });
   });
+
+  // A reply the test holds is a request in flight: the moment the home once read as "connected".
+  it.each([
+    ["answering 503 two seconds late", 2000],
+    ["answering 503 at once", 0],
+  ])("with the health check %s, the status says for 4 s that the core is not reached", async (_case, delayMs) => {
+    const { page } = browser;
+    const held: Array<{ age: number; release(): void }> = [];
+    let answered = 0;
+    await page.route(
+      (url) => url.pathname.endsWith("/api/v1/health"),
+      async (route) => {
+        if (delayMs > 0) await new Promise<void>((release) => held.push({ age: 0, release }));
+        answered += 1;
+        await route.fulfill({ status: 503, contentType: "application/json", body: "{}" });
+      },
+    );
+    await page.clock.install();
+    await browser.open("/");
+    const status = page.getByTestId("home-status-button");
+    await expect.poll(() => status.count()).toBe(1);
+    // Every title the button shows, also one that lasts only a moment.
+    await page.evaluate(() => {
+      const titles: string[] = [];
+      const note = () => titles.push(document.querySelector("[data-testid='home-status-button']")?.getAttribute("title") ?? "");
+      note();
+      new MutationObserver(note).observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: ["title"] });
+      (window as unknown as { statusTitles: string[] }).statusTitles = titles;
+    });
+
+    // At least 4 s of the page's time, and two failures answered: the check is asked again every second.
+    const step = 250;
+    for (let elapsed = 0; elapsed < 4000 || answered < 2; elapsed += step) {
+      expect(elapsed).toBeLessThan(20_000);
+      await page.clock.runFor(step);
+      for (const request of held) request.age += step;
+      for (const request of held.filter((entry) => entry.age >= delayMs)) {
+        held.splice(held.indexOf(request), 1);
+        request.release();
+      }
+    }
+    const titles = await page.evaluate(() => (window as unknown as { statusTitles: string[] }).statusTitles);
+    expect(new Set(titles)).toEqual(new Set(["Core nicht erreichbar"]));
+
+    // The panel, opened while the next check is under way, has no green tick.
+    await status.click();
+    const rows = page.getByTestId("home-status-panel").locator("li");
+    expect(await rows.allTextContents()).toEqual(["CoreNicht erreichbar", "DatenbankUnbekannt", "Letzter SyncNoch nicht verfügbar", "KameraUnbekannt"]);
+    expect(await rows.locator("svg.text-emerald-600").count()).toBe(0);
+    expect(await status.locator("svg").getAttribute("class")).toContain("text-amber-500");
+  });
 });

@@ -8,6 +8,7 @@ import { useSessionStore } from "../../session/sessionStore";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { lazyNamed, useLazyReady } from "../../lib/lazyNamed";
+import { lastAnswer } from "../../lib/lastAnswer";
 import { useAfterPaint } from "../../lib/useAfterPaint";
 import { useAvatarsReady } from "../avatar/useAvatarsReady";
 import type { DashboardGridProps } from "../dashboard/DashboardGrid";
@@ -124,7 +125,7 @@ export function HomePage() {
   const [attempt, setAttempt] = useState(0);
   const setup = useSetupQuery(attempt);
   const healthQuery = useHealthQuery();
-  const health: HealthState = { failed: healthQuery.isError, report: healthQuery.data?.data };
+  const health: HealthState = lastAnswer(healthQuery);
   const family = setup.data?.family ?? null;
   useMidnightRefresh(family ? family.timezone || "Europe/Berlin" : null, family);
   const setupFormReady = useLazyReady(SetupForm, setup.isSuccess && setup.data.hasFamily !== true);

@@ -8,7 +8,8 @@ import { useGuardedMutation } from "../../lib/useGuardedMutation";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { familyDashboardQuery, healthQuery, homeProfilesQuery, setupQuery, takeStartupFetch } from "./homeRequests";
 
-export const useHealthQuery = () => useQuery(healthQuery());
+/** The health report, read by its last answer (see `lastAnswer`), never by the fetch state. */
+export const useHealthQuery = () => useQuery({ ...healthQuery(), select: (reply) => reply.data });
 
 export const useSetupQuery = (attempt: number) => useQuery(setupQuery(attempt));
 

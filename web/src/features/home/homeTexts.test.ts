@@ -15,21 +15,32 @@ import { STARTUP_TIMEOUT } from "./homeRequests";
 const report = HealthReport.parse(sampleHealthReport());
 
 describe("home texts", () => {
+  const answered = (health: HealthReport) => ({ kind: "success" as const, data: health, at: 1 });
+  const failed = { kind: "failure" as const, at: 2 };
+  const none = { kind: "none" as const };
+  const withSync = (sync: Partial<HealthReport["sync"]>) => answered({ ...report, sync: { ...report.sync, ...sync } });
+
   it.each([
-    ["a failed request", { failed: true, report }, "Core nicht erreichbar"],
-    ["offline", { failed: false, report: { ...report, sync: { ...report.sync, connectivity: "OFFLINE" as const } } }, "Offline"],
-    ["degraded", { failed: false, report: { ...report, sync: { ...report.sync, connectivity: "DEGRADED" as const } } }, "Synchronisierung gestört"],
-    ["pending", { failed: false, report: { ...report, sync: { ...report.sync, connectivity: "ONLINE" as const, pendingSyncCount: 2 } } }, "Synchronisierung ausstehend"],
-    ["fine", { failed: false, report: { ...report, sync: { ...report.sync, connectivity: "ONLINE" as const, pendingSyncCount: 0 } } }, "Core verbunden"],
+    ["no answer yet", none, "Core nicht erreichbar"],
+    ["a failed request", failed, "Core nicht erreichbar"],
+    ["offline", withSync({ connectivity: "OFFLINE" }), "Offline"],
+    ["degraded", withSync({ connectivity: "DEGRADED" }), "Synchronisierung gestört"],
+    ["pending", withSync({ connectivity: "ONLINE", pendingSyncCount: 2 }), "Synchronisierung ausstehend"],
+    ["fine", withSync({ connectivity: "ONLINE", pendingSyncCount: 0 }), "Core verbunden"],
   ])("connectivity: %s", (_, state, expected) => {
     expect(connectivityText(state)).toBe(expected);
   });
 
-  it("reads the camera row from the vision part, and nothing when the core is gone", () => {
-    const camera = (state: Parameters<typeof statusRows>[0]) => statusRows(state).find((row) => row.label === "Kamera")?.value;
-    expect(camera({ failed: true, report: undefined })).toBe("Unbekannt");
-    expect(camera({ failed: false, report: { ...report, vision: undefined } })).toBe("Vision nicht verbunden");
-    expect(statusRows({ failed: false, report: { ...report, timestamp: "kaputt" } })[2].value).toBe("Unbekannt");
+  it.each([
+    ["a failed request", failed, ["Nicht erreichbar", false], ["Unbekannt", false], ["Noch nicht verfügbar", false], ["Unbekannt", false]],
+    ["no answer yet", none, ["Unbekannt", false], ["Unbekannt", false], ["Noch nicht verfügbar", false], ["Unbekannt", false]],
+    ["an answer without vision", answered({ ...report, vision: undefined }), ["READY", true], ["OK", true], [expect.stringMatching(/^\d{2}\.\d{2}\., \d{2}:\d{2}$/), true], ["Vision nicht verbunden", false]],
+  ])("status rows after %s: a green tick only on an answer that says so", (_, state, core, database, sync, camera) => {
+    expect(statusRows(state).map((row) => [row.value, row.fine])).toEqual([core, database, sync, camera]);
+  });
+
+  it("reads an unreadable sync time as unknown", () => {
+    expect(statusRows(answered({ ...report, timestamp: "kaputt" }))[2].value).toBe("Unbekannt");
   });
 
   it.each([

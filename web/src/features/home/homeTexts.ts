@@ -2,23 +2,26 @@
 // status rows, the reason of a failed start, and the order of the profiles.
 import { errorText, TIMEOUT_TEXT, UNREACHABLE_TEXT } from "../../api/errorText";
 import type { HealthReport, Profile, User } from "../../contract";
+import type { LastAnswer } from "../../lib/lastAnswer";
 import { STARTUP_TIMEOUT } from "./homeRequests";
 
-export interface HealthState {
-  failed: boolean;
-  report: HealthReport | undefined;
-}
+/** The last answer of the health check: the status says what it said, not whether it is being asked. */
+export type HealthState = LastAnswer<HealthReport>;
 
-export function connectivityText({ failed, report }: HealthState): string {
-  if (failed) return "Core nicht erreichbar";
-  if (report?.sync.connectivity === "OFFLINE") return "Offline";
-  if (report?.sync.connectivity === "DEGRADED") return "Synchronisierung gestört";
-  if ((report?.sync.pendingSyncCount ?? 0) > 0) return "Synchronisierung ausstehend";
+const reportOf = (health: HealthState): HealthReport | undefined => (health.kind === "success" ? health.data : undefined);
+
+/** Without an answer (yet, or any more) the core counts as not reached. */
+export function connectivityText(health: HealthState): string {
+  const report = reportOf(health);
+  if (!report) return "Core nicht erreichbar";
+  if (report.sync.connectivity === "OFFLINE") return "Offline";
+  if (report.sync.connectivity === "DEGRADED") return "Synchronisierung gestört";
+  if (report.sync.pendingSyncCount > 0) return "Synchronisierung ausstehend";
   return "Core verbunden";
 }
 
-export function isOnline({ failed, report }: HealthState): boolean {
-  return !failed && report?.sync.connectivity === "ONLINE";
+export function isOnline(health: HealthState): boolean {
+  return reportOf(health)?.sync.connectivity === "ONLINE";
 }
 
 export interface StatusRow {
@@ -34,9 +37,12 @@ function syncTime(timestamp: string | undefined): string {
   return date.toLocaleString("de-DE", { day: "2-digit", month: "2-digit", hour: "2-digit", minute: "2-digit" });
 }
 
-export function statusRows({ failed, report }: HealthState): StatusRow[] {
+/** The panel's rows; a row is fine only on an answer that says so. */
+export function statusRows(health: HealthState): StatusRow[] {
+  const failed = health.kind === "failure";
+  const report = reportOf(health);
   const vision = report?.vision;
-  const camera = failed
+  const camera = !report
     ? "Unbekannt"
     : vision?.serviceConnected && vision.cameraConnected
       ? "Kamera verbunden"
@@ -44,9 +50,9 @@ export function statusRows({ failed, report }: HealthState): StatusRow[] {
         ? "Vision verbunden, Kamera aus"
         : "Vision nicht verbunden";
   return [
-    { label: "Core", value: failed ? "Nicht erreichbar" : (report?.status ?? "Unbekannt"), fine: !failed && report?.status === "READY" },
+    { label: "Core", value: failed ? "Nicht erreichbar" : (report?.status ?? "Unbekannt"), fine: report?.status === "READY" },
     { label: "Datenbank", value: report?.database.status ?? "Unbekannt", fine: report?.database.status === "OK" },
-    { label: "Letzter Sync", value: syncTime(report?.timestamp), fine: !failed },
+    { label: "Letzter Sync", value: syncTime(report?.timestamp), fine: report !== undefined },
     { label: "Kamera", value: camera, fine: vision?.cameraConnected === true },
   ];
 }

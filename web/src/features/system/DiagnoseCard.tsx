@@ -1,16 +1,23 @@
 import { Link } from "react-router";
 import type { HealthReport } from "../../contract";
+import type { LastAnswer } from "../../lib/lastAnswer";
 import { jobText, providerLine, statusLine, type DiagnosticsView } from "./diagnosticsView";
 import { shortDateTime } from "./format";
 import { InfoRows, SmallButton, SystemCard } from "./SystemCard";
 
 export interface DiagnoseCardProps {
-  health: HealthReport | undefined;
+  health: LastAnswer<HealthReport>;
   view: DiagnosticsView;
   maySync: boolean;
   onReload(): void;
   onRetry(): void;
   retrying: boolean;
+}
+
+/** A row of the last health answer: its value, the Part's text before any answer, or what a failed check leaves known. */
+function healthRow(health: LastAnswer<HealthReport>, value: (report: HealthReport) => string, before: string, failed: string): string {
+  if (health.kind === "success") return value(health.data);
+  return health.kind === "failure" ? failed : before;
 }
 
 export function DiagnoseCard({ health, view, maySync, onReload, onRetry, retrying }: DiagnoseCardProps) {
@@ -22,8 +29,8 @@ export function DiagnoseCard({ health, view, maySync, onReload, onRetry, retryin
     >
       <InfoRows
         rows={[
-          ["Core", health?.status ?? "STARTING"],
-          ["DB", health?.database.status ?? "OK"],
+          ["Core", healthRow(health, (report) => report.status, "STARTING", "Nicht erreichbar")],
+          ["DB", healthRow(health, (report) => report.database.status, "OK", "Unbekannt")],
           ["Online", view.connectivity],
           ["Pending Sync", view.pending],
           ["Running Sync", view.running],

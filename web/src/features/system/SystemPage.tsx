@@ -1,5 +1,6 @@
 // The running installation's state and its few operator actions on one page.
 import { useUsers } from "../../auth/authQueries";
+import { lastAnswer } from "../../lib/lastAnswer";
 import { shellBridge } from "../../runtime";
 import { useSessionStore } from "../../session/sessionStore";
 import { RecordStatus } from "../../ui/LoadedRecord";
@@ -39,7 +40,7 @@ export function SystemPage() {
       </header>
       <div className="grid gap-6 lg:grid-cols-2">
         <DiagnoseCard
-          health={health.data?.data}
+          health={lastAnswer(health)}
           view={view}
           maySync={rights.sync}
           onReload={reloadDiagnostics}

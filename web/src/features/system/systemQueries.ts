@@ -9,11 +9,13 @@ import { installRunning } from "./updateView";
 
 const INSTALL_POLL_MS = 1000;
 
+/** The health report; the kiosk home polls the same query, so it is read by its last answer. */
 export function useHealth(token: string | null) {
   return useQuery({
     queryKey: queryKeys.health(),
     queryFn: () => currentCoreClient().health(),
     enabled: Boolean(token),
+    select: (reply) => reply.data,
   });
 }
 
