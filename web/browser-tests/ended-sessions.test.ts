@@ -137,6 +137,33 @@ describe("an ended session keeps the work", () => {
     expect(posts(await core.requests(), "/integrations").map((entry) => entry.status)).toEqual([200]);
   });
 
+  it.each([
+    ["\"Programm neustarten\"", "/settings/restart", async (page: Page) => page.getByTestId("system-restart-button").click()],
+    [
+      "the shutdown",
+      "/settings/shutdown",
+      async (page: Page) => {
+        await page.getByTestId("runtime-shutdown-button").click();
+        await page.getByTestId("runtime-shutdown-pin-input").fill("1234");
+        await page.getByTestId("runtime-shutdown-confirm-button").click();
+      },
+    ],
+  ])("%s refused as an expired sign-in: after signing in again the power card shows no old failure", async (_action, path, press) => {
+    const { page } = browser;
+    await openAsAnna(browser, "/parent/settings/system");
+    const card = page.getByTestId("runtime-power-card");
+    await expect.poll(() => card.isVisible()).toBe(true);
+    const refusals = await refuseSessionOnce(page, "POST", path);
+    await press(page);
+    await expect.poll(() => refusals.refused).toBe(1);
+
+    await expect.poll(() => page.getByTestId("parent-auth-modal").isVisible()).toBe(true);
+    await enterPin(page, "user-anna", "1234");
+    await expect.poll(() => card.isVisible()).toBe(true);
+    expect(await card.getByRole("alert").count()).toBe(0);
+    expect(await card.textContent()).not.toContain("Die Anmeldung ist abgelaufen");
+  });
+
   it("with Ben signed in, \"Login\" in \"Zu bestätigen\" opens the parent sign-in", async () => {
     const { page } = browser;
     await browser.open("/calendar");
