@@ -105,8 +105,8 @@ export function coreControls(origin: string) {
 
 /**
  * The core's API as another screen of the family would call it, signed in
- * with a person's PIN (Anna, the demo family's admin, unless named): for a
- * test that changes the data beside the page. A refused call fails the test
+ * with a person's PIN (Anna, the demo family's admin, unless named; an empty
+ * PIN for a child without one): for a test that changes the data beside the page. A refused call fails the test
  * with the core's answer.
  */
 export async function signedInApi(origin: string, userId = "user-anna", pin = "1234") {
@@ -119,7 +119,7 @@ export async function signedInApi(origin: string, userId = "user-anna", pin = "1
     if (!response.ok) throw new Error(`${method} ${path}: ${response.status} ${await response.text()}`);
     return ((await response.json()) as { data: T }).data;
   };
-  const { sessionToken } = await call<{ sessionToken: string }>("POST", "/auth/session/pin", { userId, pin });
+  const { sessionToken } = await call<{ sessionToken: string }>("POST", "/auth/session/pin", pin ? { userId, pin } : { userId });
   /** The reply's record, typed as the caller knows it. */
   return <T = unknown>(method: string, path: string, body?: unknown) => call<T>(method, path, body, sessionToken);
 }

@@ -3,7 +3,8 @@
 // canteen, and a widget whose data the contract refuses.
 import { describe, expect, it } from "vitest";
 import { KIOSK_CONTEXT, useBrowserPage } from "./fixtures";
-import { signInWithPin } from "./session";
+import { signedInApi } from "./core";
+import { enterPin, signInWithPin } from "./session";
 
 
 describe("family widgets", () => {
@@ -39,6 +40,24 @@ describe("family widgets", () => {
     await page.getByTestId("confirmdialog-confirm-button").click();
     await expect.poll(async () => (await sent("DELETE", "/api/v1/tasks/task-zimmer")).length).toBe(1);
     await expect.poll(() => page.getByTestId("task-row-task-zimmer").count()).toBe(0);
+  });
+
+  it("tells Lena that Ben was quicker with a shared task, and no longer once she has signed out", async () => {
+    const { page, coreOrigin } = browser;
+    await browser.open("/");
+    await expect.poll(() => page.getByTestId("claimable-task-task-blumen").count()).toBe(1);
+    // Ben grabs it on another screen, while the kiosk still offers it.
+    const ben = await signedInApi(coreOrigin, "user-ben", "");
+    await ben("POST", "/tasks/task-blumen/claim");
+
+    await page.getByTestId("claimable-task-claim-task-blumen").click();
+    await enterPin(page, "user-lena", "");
+    const refusal = page.getByTestId("task-claim-refusal");
+    await expect.poll(() => refusal.textContent()).toBe("Diese Aufgabe hat schon jemand anderes geschnappt.");
+
+    await page.getByTestId("parent-logout-button").click();
+    await expect.poll(() => page.getByTestId("login-button").count()).toBe(1);
+    expect(await refusal.count()).toBe(0);
   });
 
   it("pins notes without a session as plain text, and offers no adding once anonymous notes are off", async () => {

@@ -7,7 +7,7 @@ import { AuthContext, type AuthService } from "../../auth/authService";
 import { applyRuntimeConfig } from "../../runtime/runtimeValues";
 import { usePermissionStore } from "../../session/permissionStore";
 import { useSessionStore } from "../../session/sessionStore";
-import { useWidgetActionValue } from "./useWidgetActionValue";
+import { CLAIM_REFUSAL_SHOWN_MS, useWidgetActionValue } from "./useWidgetActionValue";
 import type { WidgetActionContextValue as WidgetActions } from "./widgetFramework";
 
 const fetchMock = vi.fn();
@@ -121,5 +121,27 @@ describe("grabbing a task", () => {
     fetchMock.mockResolvedValue(new Response(JSON.stringify({ data: task }), { status: 200 }));
     await act(() => hook.result.current.onClaimTask("t2"));
     expect(hook.result.current.taskClaimRefusal).toBeNull();
+  });
+
+  it.each([
+    ["the person signs out", () => useSessionStore.getState().setSession(null, null, null)],
+    ["someone else signs in", () => useSessionStore.getState().setSession("tok-lena", "lena", "SELF")],
+    ["a short while has passed", () => vi.advanceTimersByTime(CLAIM_REFUSAL_SHOWN_MS)],
+  ])("forgets the refusal when %s", async (_case, change) => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    try {
+      act(() => useSessionStore.getState().setSession("tok-ben", "ben", "SELF"));
+      fetchMock.mockImplementation(async () => refusal(409, "TASK_ALREADY_CLAIMED"));
+      const { hook } = setup({});
+      await act(() => hook.result.current.onClaimTask("t1"));
+      act(() => vi.advanceTimersByTime(CLAIM_REFUSAL_SHOWN_MS - 1));
+      expect(hook.result.current.taskClaimRefusal).toBe("Diese Aufgabe hat schon jemand anderes geschnappt.");
+      act(() => {
+        change();
+      });
+      expect(hook.result.current.taskClaimRefusal).toBeNull();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

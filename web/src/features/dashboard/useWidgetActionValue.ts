@@ -7,7 +7,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { isSessionLost, TovenaApiError } from "../../api";
 import { goneCountsAsDone } from "../../api/alreadyGone";
-import { errorText } from "../../api/errorText";
 import { sessionSatisfies, useAuth } from "../../auth/authService";
 import type { DashboardScope, RoutineInstance } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
@@ -15,11 +14,17 @@ import { InFlightRuns } from "../../lib/inFlight";
 import { currentCoreClient } from "../../runtime/runtimeValues";
 import { usePermissions } from "../../session/permissionStore";
 import { isParentSession, useSessionStore } from "../../session/sessionStore";
+import { useFailure } from "../../ui/useFailure";
 import { useRefreshAfterChange } from "./dashboardQueries";
 import { permissionSubject } from "./dashboardPermissions";
 import type { WidgetActionContextValue } from "./widgetFramework";
 
 export const COMPLETED_ROUTINE_HOLD_MS = 1800;
+/**
+ * How long a refused grab is told. It names no task, and the list beneath it
+ * has already moved on, so it must not stay for whoever passes the kiosk next.
+ */
+export const CLAIM_REFUSAL_SHOWN_MS = 10_000;
 
 type PendingFlag =
   | "taskCompletePending"
@@ -59,10 +64,19 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
     noteUpdatePending: 0,
   });
   const [pendingRoutineStepKey, setPendingRoutineStepKey] = useState<string | null>(null);
-  const [taskClaimRefusal, setTaskClaimRefusal] = useState<string | null>(null);
+  // Ends with the session as every failure does, with the next grab, or after a short while.
+  const claimRefusal = useFailure();
+  const taskClaimRefusal = claimRefusal.text;
+  const { clear: clearClaimRefusal, fail: failClaim } = claimRefusal;
   const [recentlyCompletedRoutines, setRecentlyCompleted] = useState<ReadonlyMap<string, RoutineInstance>>(new Map());
   const routineTimers = useRef(new Map<string, ReturnType<typeof setTimeout>>());
   const [runs] = useState(() => new InFlightRuns());
+
+  useEffect(() => {
+    if (!taskClaimRefusal) return;
+    const timer = setTimeout(clearClaimRefusal, CLAIM_REFUSAL_SHOWN_MS);
+    return () => clearTimeout(timer);
+  }, [taskClaimRefusal, clearClaimRefusal]);
 
   useEffect(() => {
     const timers = routineTimers.current;
@@ -226,10 +240,10 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
           `task-claim:${taskId}`,
           "taskClaimPending",
           () => {
-            setTaskClaimRefusal(null);
+            clearClaimRefusal();
             return client().claimTask(taskId, currentToken());
           },
-          (error) => setTaskClaimRefusal(errorText(error)),
+          failClaim,
         ),
       onCreateSelfTask: (title) =>
         person("task-create-self", "createSelfTaskPending", () => {
@@ -282,6 +296,8 @@ export function useWidgetActionValue({ scope, sessionToken, actorUserId, onRequi
     pendingRoutineStepKey,
     recentlyCompletedRoutines,
     taskClaimRefusal,
+    clearClaimRefusal,
+    failClaim,
     sessionToken,
     sessionUserId,
     actorUserId,
