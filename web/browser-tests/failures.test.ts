@@ -6,17 +6,20 @@
 // `page.route`; everything else is the stand-in core's own answer.
 import type { Page, Route } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { signedInApi } from "./core";
 import { useBrowserPage } from "./fixtures";
 import { openAsAnna } from "./parentArea";
 import { enterPin, signInWithPin } from "./session";
 
-/** Answers GET requests with the core's refusal; other methods go through. */
-function refuseReads(status: number, code: string, message: string) {
+/** Answers requests of one method with the core's refusal; other methods go through. */
+function refuse(method: string, status: number, code: string, message: string) {
   return (route: Route) =>
-    route.request().method() === "GET"
+    route.request().method() === method
       ? route.fulfill({ status, contentType: "application/json", body: JSON.stringify({ error: { code, message, details: null } }) })
       : route.continue();
 }
+
+const refuseReads = (status: number, code: string, message: string) => refuse("GET", status, code, message);
 
 /** Whether the element is inside the window and drawn on top at its centre (no backdrop over it). */
 function visibleOnTop(page: Page, testId: string) {
@@ -63,6 +66,36 @@ describe("failures told where the family looks", () => {
       .poll(() => page.getByTestId("system-backups-error").textContent())
       .toBe("Backups konnten nicht geladen werden. Der Core konnte die Anfrage nicht bearbeiten. Bitte später erneut versuchen.");
     expect(await page.getByTestId("system-backup-card").textContent()).not.toContain("Keine Backups vorhanden.");
+  });
+
+  it.each([
+    ["\"Wiederherstellen\" on the top row", "**/api/v1/backup/restore", 0, "system-backup-restore-error", "Das Backup ist beschädigt und wurde nicht eingespielt."],
+    ["\"Wiederherstellen\" on the 25th row", "**/api/v1/backup/restore", 24, "system-backup-restore-error", "Das Backup ist beschädigt und wurde nicht eingespielt."],
+    ["\"Backup erstellen\"", "**/api/v1/backup", null, "system-backup-create-error", "Der Core konnte die Anfrage nicht bearbeiten. Bitte später erneut versuchen."],
+  ])("with 25 backups listed, a failed %s is told where the tap was, inside the window", async (_tap, path, row, testId, sentence) => {
+    const { page, coreOrigin } = browser;
+    const anna = await signedInApi(coreOrigin);
+    const listed = await anna<unknown[]>("GET", "/backup");
+    for (let more = listed.length; more < 25; more += 1) await anna("POST", "/backup");
+    await page.route(
+      path,
+      path.endsWith("restore")
+        ? refuse("POST", 422, "BACKUP_INVALID", "The backup does not fit the family's data and was not restored")
+        : refuse("POST", 500, "INTERNAL_ERROR", "The core failed to answer the request"),
+    );
+    await openAsAnna(browser, "/parent/settings/system");
+    const card = page.getByTestId("system-backup-card");
+    const restoreButtons = card.getByRole("button", { name: "Wiederherstellen" });
+    await expect.poll(() => restoreButtons.count()).toBe(25);
+
+    await (row === null ? card.getByTestId("system-create-backup-button") : restoreButtons.nth(row)).click();
+    await expect.poll(() => page.getByTestId(testId).textContent()).toBe(sentence);
+    expect(await visibleOnTop(page, testId)).toBe(true);
+    if (row !== null) {
+      // Beside the row that was tapped.
+      const [tapped, message] = [await restoreButtons.nth(row).boundingBox(), await boxOf(page, testId)];
+      expect(message.y - (tapped!.y + tapped!.height)).toBeLessThan(40);
+    }
   });
 
   it("says that the access page's reads were refused instead of showing no face and loading for ever", async () => {

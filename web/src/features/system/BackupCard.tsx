@@ -7,10 +7,12 @@ import { ErrorLine, SmallButton, SystemCard } from "./SystemCard";
 export function BackupCard({ token, createBackup, restore }: { token: string | null; createBackup: SystemActions["createBackup"]; restore: SystemActions["restore"] }) {
   const backups = useBackups(token, true);
   const list = backups.data ?? [];
-  // A backup that cannot be made or restored must not look as if it worked.
-  const actionError = useShownError(
-    [createBackup.error, restore.error].find((error) => error != null),
-  );
+  // A backup that cannot be made or restored must not look as if it worked: the
+  // failure is told where the tap was, beside the button or the row, in view.
+  const createError = useShownError(createBackup.error);
+  const restoreError = useShownError(restore.error);
+  // A row gone from the list meanwhile still has its failure told, at the top.
+  const restoredRowListed = list.some((backup) => backup.filePath === restore.variables);
   return (
     <SystemCard
       title="Backup"
@@ -21,6 +23,16 @@ export function BackupCard({ token, createBackup, restore }: { token: string | n
         </SmallButton>
       }
     >
+      {createError && (
+        <ErrorLine testId="system-backup-create-error" reveal>
+          {createError}
+        </ErrorLine>
+      )}
+      {restoreError && !restoredRowListed && (
+        <ErrorLine testId="system-backup-restore-error" reveal>
+          {restoreError}
+        </ErrorLine>
+      )}
       {list.length > 0 ? null : backups.isError ? (
         <LoadError lead="Backups konnten nicht geladen werden." error={backups.error} testId="system-backups-error" />
       ) : backups.isSuccess ? (
@@ -42,11 +54,17 @@ export function BackupCard({ token, createBackup, restore }: { token: string | n
               >
                 Wiederherstellen
               </SmallButton>
+              {restoreError && restore.variables === backup.filePath && (
+                <div className="basis-full">
+                  <ErrorLine testId="system-backup-restore-error" reveal>
+                    {restoreError}
+                  </ErrorLine>
+                </div>
+              )}
             </li>
           ))}
         </ul>
       )}
-      {actionError && <ErrorLine testId="system-backup-action-error">{actionError}</ErrorLine>}
     </SystemCard>
   );
 }

@@ -1,5 +1,6 @@
 import type { ReactNode } from "react";
 import { Card } from "../../ui/Card";
+import { revealOnShow } from "../../ui/revealOnShow";
 
 export const FIELD_CLASS = "rounded-xl border border-slate-300 bg-white px-3 py-2";
 
@@ -31,9 +32,10 @@ export function InfoRows({ rows }: { rows: ReadonlyArray<readonly [label: string
   );
 }
 
-export function ErrorLine({ children, testId }: { children: ReactNode; testId?: string }) {
+/** A failure in red; with `reveal` it scrolls into view when it appears (a failure beside a row of a long list). */
+export function ErrorLine({ children, testId, reveal = false }: { children: ReactNode; testId?: string; reveal?: boolean }) {
   return (
-    <p role="alert" data-testid={testId} className="text-sm font-medium text-red-600">
+    <p role="alert" data-testid={testId} ref={reveal ? revealOnShow : undefined} className="text-sm font-medium text-red-600">
       {children}
     </p>
   );
