@@ -153,8 +153,17 @@ export function SyncJobsPage() {
           Keine Sync-Jobs gefunden.
         </p>
       )}
-      {loadError && <ErrorLine testId="sync-jobs-error">{loadError}</ErrorLine>}
-      {retryError && <ErrorLine testId="sync-retry-error">{retryError}</ErrorLine>}
+      {/* Below a list of up to a hundred jobs, far from the buttons above: brought into view when they appear. */}
+      {loadError && (
+        <ErrorLine testId="sync-jobs-error" reveal>
+          {loadError}
+        </ErrorLine>
+      )}
+      {retryError && (
+        <ErrorLine testId="sync-retry-error" reveal>
+          {retryError}
+        </ErrorLine>
+      )}
     </main>
   );
 }
