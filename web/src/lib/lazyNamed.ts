@@ -35,10 +35,15 @@ export function lazyNamed<Props extends object, Module extends Record<string, un
     }));
   const Lazy = lazy(async () => ({ default: await resolve() }));
 
-  // React takes a resolved lazy component for the component itself, so a
-  // page drawn through the wrapper keeps its state when drawn directly later.
+  // Each instance keeps the type it was first drawn with. React may commit an
+  // instance drawn while the module was on its way as the lazy type (its
+  // parent is not drawn again when the module arrives); drawing the loaded
+  // component in its place later would be a new type to React, which would
+  // mount the widget or page afresh and lose what it holds (an open dialog, a
+  // draft). A lazy type whose module has arrived draws without suspending.
   function LazyNamed(props: Props) {
-    return createElement(loaded ?? Lazy, props);
+    const [type] = useState<ComponentType<Props>>(() => loaded ?? (Lazy as unknown as ComponentType<Props>));
+    return createElement(type, props);
   }
   LazyNamed.preload = () => resolve().then(() => undefined);
   LazyNamed.isLoaded = () => loaded !== undefined;
