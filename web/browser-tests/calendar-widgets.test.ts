@@ -3,6 +3,8 @@
 import { describe, expect, it } from "vitest";
 import { zoneDateKey } from "../src/lib/dateKeys";
 import { useBrowserPage } from "./fixtures";
+import { pageFetches, queuedWorkDone, repliesRead } from "./pageFetches";
+import { enterPin } from "./session";
 
 describe("calendar widgets", () => {
   const browser = useBrowserPage();
@@ -55,5 +57,37 @@ describe("calendar widgets", () => {
     // An event Anna may edit opens in the form.
     await agenda.getByTestId("calendar-widget-event-evt-schwimmen").click();
     await expect.poll(() => dialog.getByRole("heading", { level: 2 }).textContent()).toBe("Termin bearbeiten");
+  });
+
+  // On a person's page nobody is signed in: the page's person decides that "Termin" or the form is offered,
+  // but the dialog is chosen for whoever then signs in.
+  it.each([
+    ["on Anna's page, \"Termin\" and Jonas signs in: the form with his calendars", "/profile/user-anna", "calendar-widget-new-event", "user-jonas", "5678", "Termin erstellen"],
+    ["on Anna's page, \"Termin\" and Ben signs in, who may not create: no dialog", "/profile/user-anna", "calendar-widget-new-event", "user-ben", "", null],
+    ["on Jonas's page, \"Schwimmen\" and Lena signs in, who may only look: the details", "/profile/user-jonas", "calendar-widget-event-evt-schwimmen", "user-lena", "", "Termindetails"],
+    ["on Jonas's page, \"Schwimmen\" and Jonas signs in: the form", "/profile/user-jonas", "calendar-widget-event-evt-schwimmen", "user-jonas", "5678", "Termin bearbeiten"],
+  ])("%s", async (_case, path, target, userId, pin, heading) => {
+    const { page } = browser;
+    await browser.open(path);
+    const widget = page.locator("[data-widget-type^='calendar.']");
+    await widget.getByTestId(target).first().click();
+    const signIn = page.getByTestId("parent-auth-modal");
+    await expect.poll(() => signIn.isVisible()).toBe(true);
+    await enterPin(page, userId, pin);
+    await expect.poll(() => signIn.count()).toBe(0);
+    // The dialog waits for the rights of whoever signed in.
+    await expect.poll(async () => (await pageFetches(page, `/api/v1/dashboard/users/${userId}`)).started).toBeGreaterThan(0);
+    await repliesRead(page, "/api/v1/dashboard/users/");
+    await queuedWorkDone(page);
+
+    const dialog = page.getByTestId("event-dialog");
+    if (heading === null) {
+      expect(await dialog.count()).toBe(0);
+      return;
+    }
+    await expect.poll(() => dialog.getByRole("heading", { level: 2 }).textContent()).toBe(heading);
+    if (heading === "Termindetails") return;
+    expect(await page.getByTestId("event-title-input").isEnabled()).toBe(true);
+    expect((await dialog.locator("#event-calendar option").allTextContents()).length).toBeGreaterThan(0);
   });
 });

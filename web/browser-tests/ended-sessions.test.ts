@@ -111,6 +111,46 @@ describe("an ended session keeps the work", () => {
     ]);
   });
 
+  // Closing the sign-in leaves the dialog as it was; "Speichern" then asks for the sign-in from inside it.
+  const closings: Array<[string, (page: Page) => Promise<void>]> = [
+    ["Escape", (page) => page.keyboard.press("Escape")],
+    ["its ✕", (page) => page.getByTestId("parent-auth-cancel-button").click()],
+  ];
+  it.each(hosts.slice(0, 2).map(([where, userId, pin, openCreateDialog], index) => [where, closings[index][0], userId, pin, openCreateDialog, closings[index][1]] as const))(
+    "%s: the sign-in a refused save opened, closed with %s, leaves the dialog usable, and the draft is saved after signing in from it",
+    async (_where, _closing, userId, pin, openCreateDialog, closeSignIn) => {
+      const { page, core } = browser;
+      await openCreateDialog(page);
+      const dialog = page.getByTestId("event-dialog");
+      await expect.poll(() => dialog.isVisible()).toBe(true);
+      const offered = await dialog.locator("#event-calendar option").allTextContents();
+      expect(offered.length).toBeGreaterThan(0);
+      const refusals = await refuseSessionOnce(page, "POST", "/calendar/events");
+      await page.getByTestId("event-title-input").fill("Laternenbasteln");
+      await page.getByTestId("event-save-button").click();
+      await expect.poll(() => refusals.refused).toBe(1);
+
+      const signIn = page.getByTestId("parent-auth-modal");
+      await expect.poll(() => signIn.isVisible()).toBe(true);
+      await closeSignIn(page);
+      await expect.poll(() => signIn.count()).toBe(0);
+      const title = page.getByTestId("event-title-input");
+      expect(await title.inputValue()).toBe("Laternenbasteln");
+      expect(await title.isEnabled()).toBe(true);
+      expect(await dialog.locator("#event-calendar option").allTextContents()).toEqual(offered);
+      expect(await page.getByTestId("event-save-button").isEnabled()).toBe(true);
+
+      await page.getByTestId("event-save-button").click();
+      await expect.poll(() => signIn.isVisible()).toBe(true);
+      await enterPin(page, userId, pin);
+      await expect.poll(() => dialog.count()).toBe(0);
+      const created = posts(await core.requests(), "/calendar/events");
+      expect(created.map((entry) => [entry.status, entry.sessionUserId, (entry.body as { title: string }).title])).toEqual([
+        [200, userId, "Laternenbasteln"],
+      ]);
+    },
+  );
+
   it("a refused connection save ends the session, offers the sign-in and keeps the typed fields", async () => {
     const { page, core } = browser;
     await openAsAnna(browser, "/parents/integrations/lmscloud/new");

@@ -59,6 +59,12 @@ export const usePermissionStore = create<PermissionState>()((set, get) => {
   };
 });
 
+/** A user's permission keys, asked for first when not yet known (none after a failed request). */
+export async function userPermissions(userId: string): Promise<PermissionList> {
+  if (!usePermissionStore.getState().permissions[userId]) await usePermissionStore.getState().fetchUserPermissions(userId);
+  return usePermissionStore.getState().permissions[userId] ?? NONE;
+}
+
 export interface UserPermissions {
   isLoading: boolean;
   hasPermission(key: PermissionKey): boolean;

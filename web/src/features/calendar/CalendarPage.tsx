@@ -6,8 +6,9 @@ import { usePermissions } from "../../session/permissionStore";
 import { useSessionStore } from "../../session/sessionStore";
 import { Card } from "../../ui/Card";
 import { CalendarView } from "./CalendarView";
-import { EventDialog, eventDialogHandlers, type EventDialogState } from "./EventDialog";
-import { canDeleteEvent, canEditEvent, creatableCalendars } from "./eventPermissions";
+import { EventDialog, heldDialogHandlers, heldDialogProps } from "./EventDialog";
+import { chooseEventDialog, type HeldEventDialog } from "./eventDialogChoice";
+import { creatableCalendars } from "./eventPermissions";
 import { useCalendars, useFamilyEvents, useProfiles } from "./useCalendarPageData";
 import { useEventMutations } from "./useEventMutations";
 
@@ -17,22 +18,20 @@ const NO_EVENTS: CalendarEvent[] = [];
 export function CalendarPage() {
   const [mode, setMode] = useState<CalendarViewMode>("WEEK");
   const [anchor, setAnchor] = useState(() => new Date());
-  const [dialog, setDialog] = useState<EventDialogState | null>(null);
-  const token = useSessionStore((state) => state.sessionToken);
+  const [dialog, setDialog] = useState<HeldEventDialog | null>(null);
   const userId = useSessionStore((state) => state.sessionUserId);
   const permissions = usePermissions(userId);
 
   const events = useFamilyEvents(anchor).data ?? NO_EVENTS;
   const calendars = useCalendars(Boolean(userId)).data ?? [];
-  const editing = dialog?.mode === "create" || dialog?.mode === "edit";
+  const editing = dialog?.state.mode === "create" || dialog?.state.mode === "edit";
   const profiles = useProfiles(editing).data ?? [];
   const auth = useAuth();
-  const mutations = useEventMutations({ token, onSuccess: () => setDialog(null), onSessionLost: () => auth.requestAuth() });
+  const mutations = useEventMutations({ onSuccess: () => setDialog(null), signIn: () => auth.requestAuth() });
 
   const has = permissions.hasPermission;
   const known = userId ? calendars : [];
   const creatable = creatableCalendars(known, userId, has);
-  const mayEdit = (event: CalendarEvent) => canEditEvent(event, known, userId, has);
 
   return (
     // As high as the page area: the calendar scrolls inside its card, with its day row and hour column in view.
@@ -53,26 +52,12 @@ export function CalendarPage() {
           canDelete={false}
           onDateChange={setAnchor}
           onModeChange={setMode}
-          onCreateEvent={(start) => setDialog({ mode: "create", initialDate: start })}
-          onSelectEvent={(event) =>
-            setDialog(
-              mayEdit(event)
-                ? { mode: "edit", event, recurrenceEditScope: "THIS_INSTANCE" }
-                : { mode: "readonly", event },
-            )
-          }
+          onCreateEvent={(start) => setDialog(chooseEventDialog({ mode: "create", initialDate: start }, known, userId, has))}
+          onSelectEvent={(event) => setDialog(chooseEventDialog({ mode: "open", event }, known, userId, has))}
         />
       </Card>
-      <EventDialog
-        state={dialog}
-        calendars={dialog?.mode === "create" ? creatable : known}
-        userOptions={profiles}
-        readOnly={
-          dialog?.mode === "create" ? creatable.length === 0 : dialog?.mode === "edit" ? !mayEdit(dialog.event) : true
-        }
-        canDelete={dialog?.mode === "edit" && canDeleteEvent(dialog.event, known, userId, has)}
-        {...eventDialogHandlers(mutations, setDialog)}
-      />
+      {/* What the dialog offers was chosen when it opened, for whoever was signed in then. */}
+      <EventDialog {...heldDialogProps(dialog)} userOptions={profiles} {...heldDialogHandlers(mutations, setDialog)} />
     </main>
   );
 }

@@ -4,6 +4,7 @@ import type { CalendarEvent, RecurrenceEditScope } from "../../contract";
 import { Modal } from "../../ui/Modal";
 import { EventDetails } from "./EventDetails";
 import { EventForm, type EventFormCalendar, type RecurrenceInfo, type UserOption } from "./EventForm";
+import type { DialogCalendar, HeldEventDialog } from "./eventDialogChoice";
 import type { EventDraft } from "./eventDraft";
 
 export type EventDialogState =
@@ -44,6 +45,28 @@ export function eventDialogHandlers(
     onDelete: requests.onDelete,
     onClose: () => setDialog(null),
   };
+}
+
+/**
+ * The same handlers for a screen that keeps the dialog together with what it
+ * offers (`HeldEventDialog`): the scope changes the state, closing drops both.
+ */
+export function heldDialogHandlers<C extends DialogCalendar>(
+  requests: Pick<EventDialogProps, "onCreate" | "onSave" | "onDelete">,
+  setHeld: Dispatch<SetStateAction<HeldEventDialog<C> | null>>,
+): EventDialogHandlers {
+  return eventDialogHandlers(requests, (action) =>
+    setHeld((held) => {
+      if (!held) return null;
+      const state = typeof action === "function" ? action(held.state) : action;
+      return state ? { ...held, state } : null;
+    }),
+  );
+}
+
+/** The dialog's properties of a held dialog, or of none. */
+export function heldDialogProps<C extends DialogCalendar>(held: HeldEventDialog<C> | null): Pick<EventDialogProps, "state" | "calendars" | "readOnly" | "canDelete"> {
+  return held ?? { state: null, calendars: [], readOnly: true, canDelete: false };
 }
 
 const TITLES = { create: "Termin erstellen", edit: "Termin bearbeiten", readonly: "Termindetails" } as const;

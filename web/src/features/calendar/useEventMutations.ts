@@ -5,28 +5,35 @@ import { queryKeys } from "../../api/queryKeys";
 import type { CalendarEvent, RecurrenceEditScope } from "../../contract";
 import { markLocalChange } from "../../events/localChange";
 import { currentCoreClient } from "../../runtime/runtimeValues";
+import { useSessionStore } from "../../session/sessionStore";
 import { changeBody, createBody, type EventDraft } from "./eventDraft";
 
 export interface EventMutationOptions {
-  token: string | null;
   /** Runs after a success, before the refreshes. */
   onSuccess: () => void;
   /** Refreshed after "calendar-events" and before "dashboard". */
   extraKeys?: readonly QueryKey[];
   /**
-   * Opens the sign-in this dialog needs after the core refused the session
-   * (the refusal has ended it already). The dialog stays open beneath with
-   * its draft, and "Speichern" goes through once someone has signed in.
+   * Opens the sign-in this dialog needs: after the core refused the session
+   * (the refusal has ended it already), and before sending when no session is
+   * held (the sign-in after a refusal was closed). The dialog stays open
+   * beneath with its draft; resolves to whether someone signed in.
    */
-  onSessionLost?: () => unknown;
+  signIn?: () => Promise<boolean>;
 }
+
+/** Sending was given up because nobody signed in; the dialog stays as it is. */
+const SIGN_IN_DECLINED = "SIGN_IN_DECLINED";
+
+/** The token of the moment of sending: a sign-in just made counts before the screen has drawn it. */
+const currentToken = () => useSessionStore.getState().sessionToken;
 
 /**
  * Create, change and delete of events, as the calendar page, the widgets and
  * the parent area share them. The event form starts each through its in-flight
  * guard, so a double tap on "Speichern" or "Löschen" sends once.
  */
-export function useEventMutations({ token, onSuccess, extraKeys = [], onSessionLost }: EventMutationOptions) {
+export function useEventMutations({ onSuccess, extraKeys = [], signIn }: EventMutationOptions) {
   const queryClient = useQueryClient();
   const done = async () => {
     markLocalChange();
@@ -36,28 +43,33 @@ export function useEventMutations({ token, onSuccess, extraKeys = [], onSessionL
     await queryClient.invalidateQueries({ queryKey: queryKeys.dashboardRoot() });
   };
   const create = useMutation({
-    mutationFn: (draft: EventDraft) => currentCoreClient().createCalendarEvent(createBody(draft), token),
+    mutationFn: ({ draft, token }: { draft: EventDraft; token: string | null }) =>
+      currentCoreClient().createCalendarEvent(createBody(draft), token),
     onSuccess: done,
   });
   const save = useMutation({
-    mutationFn: ({ event, draft, scope }: { event: CalendarEvent; draft: EventDraft; scope: RecurrenceEditScope }) =>
+    mutationFn: ({ event, draft, scope, token }: { event: CalendarEvent; draft: EventDraft; scope: RecurrenceEditScope; token: string | null }) =>
       currentCoreClient().updateCalendarEvent(event.id, changeBody(event, draft, scope), token),
     onSuccess: done,
   });
   const remove = useMutation({
-    mutationFn: ({ event, scope }: { event: CalendarEvent; scope: RecurrenceEditScope }) =>
+    mutationFn: ({ event, scope, token }: { event: CalendarEvent; scope: RecurrenceEditScope; token: string | null }) =>
       goneCountsAsDone(currentCoreClient().deleteCalendarEvent(event.id, scope, token)),
     onSuccess: done,
   });
-  const signInAfterRefusal = <T>(request: Promise<T>): Promise<T> =>
-    request.catch((error: unknown) => {
-      if (isSessionLost(error)) void onSessionLost?.();
+  const withSession = async <T>(send: (token: string | null) => Promise<T>): Promise<T> => {
+    if (!currentToken() && signIn && !(await signIn())) throw new Error(SIGN_IN_DECLINED);
+    try {
+      return await send(currentToken());
+    } catch (error) {
+      if (isSessionLost(error)) void signIn?.();
       throw error;
-    });
+    }
+  };
   return {
-    onCreate: (draft: EventDraft) => signInAfterRefusal(create.mutateAsync(draft)),
+    onCreate: (draft: EventDraft) => withSession((token) => create.mutateAsync({ draft, token })),
     onSave: (event: CalendarEvent, draft: EventDraft, scope: RecurrenceEditScope) =>
-      signInAfterRefusal(save.mutateAsync({ event, draft, scope })),
-    onDelete: (event: CalendarEvent, scope: RecurrenceEditScope) => signInAfterRefusal(remove.mutateAsync({ event, scope })),
+      withSession((token) => save.mutateAsync({ event, draft, scope, token })),
+    onDelete: (event: CalendarEvent, scope: RecurrenceEditScope) => withSession((token) => remove.mutateAsync({ event, scope, token })),
   };
 }

@@ -3,7 +3,6 @@ import { useState } from "react";
 import { useNavigate, useParams } from "react-router";
 import { queryKeys } from "../../../api/queryKeys";
 import type { CalendarEvent, CalendarViewMode } from "../../../contract";
-import { useSessionStore } from "../../../session/sessionStore";
 import { Button } from "../../../ui/Button";
 import { Card } from "../../../ui/Card";
 import { cn } from "../../../ui/cn";
@@ -24,7 +23,6 @@ const partOfSeries = (event: CalendarEvent) => event.recurringEventId !== null |
 export function CalendarDetailPage() {
   const { calendarId = "" } = useParams();
   const navigate = useNavigate();
-  const token = useSessionStore((state) => state.sessionToken);
   // The calendar decides what may be done here: nothing is offered before it has arrived.
   const calendarState = recordState(useAdminCalendar(calendarId));
   const calendar = calendarState.status === "loaded" ? calendarState.record : undefined;
@@ -38,7 +36,7 @@ export function CalendarDetailPage() {
   const viewEvents = useCalendarViewEvents(calendarId, mode, anchor, showView).data ?? [];
   const readOnly = calendar?.readOnly ?? false;
   // A refused session asks for the parent sign-in through the guard, which keeps this page and its dialog.
-  const mutations = useEventMutations({ token, onSuccess: () => setDialog(null), extraKeys: [queryKeys.calendar(calendarId)] });
+  const mutations = useEventMutations({ onSuccess: () => setDialog(null), extraKeys: [queryKeys.calendar(calendarId)] });
   const edit = (event: CalendarEvent) => setDialog({ mode: "edit", event, recurrenceEditScope: "THIS_INSTANCE" });
 
   return (
