@@ -7,6 +7,7 @@ import type { Passkey } from "../../contract";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { LoadedRecord } from "../../ui/LoadedRecord";
+import { useFailure } from "../../ui/useFailure";
 import { usePasskeyActions, usePasskeys } from "./accessQueries";
 import { deviceText, passkeyDates, passkeyFailure, transportsText } from "./accessTexts";
 import { usePasskeyRegistration, type RegistrationWay } from "./usePasskeyRegistration";
@@ -119,23 +120,34 @@ export function PasskeysCard({ userId, isSelf }: { userId: string; isSelf: boole
   const passkeys = usePasskeys(userId, true);
   const actions = usePasskeyActions(userId);
   const registration = usePasskeyRegistration(userId);
+  // What the last step says: its progress or success, or its failure, which ends with the session.
   const [status, setStatus] = useState<string | null>(null);
+  const failure = useFailure();
+  const say = (text: string) => {
+    failure.clear();
+    setStatus(text);
+  };
+  const fail = (error: unknown) => {
+    setStatus(null);
+    failure.fail(passkeyFailure(error));
+  };
+  const shown = failure.text ?? status;
   const [renamingId, setRenamingId] = useState<string | null>(null);
   // A new registration form after each success empties the name.
   const [formRound, setFormRound] = useState(0);
   const rowBusy = actions.rename.isPending || actions.revoke.isPending;
 
   const register = (way: RegistrationWay, name: string) => {
-    setStatus(way === "smartphone" ? "Smartphone-Flow im Browser bestätigen." : "WebAuthn wartet.");
+    say(way === "smartphone" ? "Smartphone-Flow im Browser bestätigen." : "WebAuthn wartet.");
     registration.mutate(
       { way, name },
       {
         onSuccess: () => {
           setFormRound((round) => round + 1);
-          setStatus("Passkey gespeichert.");
+          say("Passkey gespeichert.");
           actions.refresh();
         },
-        onError: (error) => setStatus(passkeyFailure(error)),
+        onError: fail,
       },
     );
   };
@@ -151,9 +163,9 @@ export function PasskeysCard({ userId, isSelf }: { userId: string; isSelf: boole
       ) : (
         <p className="text-slate-600">Neue Passkeys richtet die Person selbst ein, wenn sie angemeldet ist.</p>
       )}
-      {status && (
+      {shown && (
         <p role="status" data-testid="profile-passkey-status" className="font-semibold text-slate-700">
-          {status}
+          {shown}
         </p>
       )}
       <LoadedRecord read={passkeys} loading="Lädt." failed="Passkeys konnten nicht geladen werden." testId="passkeys">
@@ -173,13 +185,13 @@ export function PasskeysCard({ userId, isSelf }: { userId: string; isSelf: boole
                     setRenamingId(null);
                     actions.rename.mutate(
                       { passkeyId: passkey.id, label },
-                      { onSuccess: () => setStatus("Name gespeichert."), onError: (error) => setStatus(passkeyFailure(error)) },
+                      { onSuccess: () => say("Name gespeichert."), onError: fail },
                     );
                   }}
                   onRevoke={() =>
                     actions.revoke.mutate(passkey.id, {
-                      onSuccess: () => setStatus("Passkey entfernt."),
-                      onError: (error) => setStatus(passkeyFailure(error)),
+                      onSuccess: () => say("Passkey entfernt."),
+                      onError: fail,
                     })
                   }
                 />

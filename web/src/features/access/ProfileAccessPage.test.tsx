@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { fireEvent, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, screen, waitFor } from "@testing-library/react";
 import { Route, Routes } from "react-router";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { sampleUser } from "../../contract/testing/samples";
@@ -40,7 +40,7 @@ const enrollment = (status: string) => ({
   lastRejectedReason: null,
 });
 
-function renderAccess(userId: string, pollStatus = "ACTIVE") {
+function renderAccess(userId: string, pollStatus = "ACTIVE", verifyStatus = 200) {
   let threshold = 0.6;
   const core = installFakeCore(({ method, url, body }) => {
     const path = new URL(url).pathname.replace("/api/v1", "");
@@ -57,7 +57,9 @@ function renderAccess(userId: string, pollStatus = "ACTIVE") {
     if (method === "POST" && path === "/auth/passkeys/registration/options")
       return { body: { data: { ceremonyId: "cer-1", options: { challenge: "abc" } } } };
     if (method === "POST" && path === "/auth/passkeys/registration/verify")
-      return { body: { data: { verified: true, credentialId: "cred-1", userId: "user-anna" } } };
+      return verifyStatus === 200
+        ? { body: { data: { verified: true, credentialId: "cred-1", userId: "user-anna" } } }
+        : { status: verifyStatus, body: { error: { code: "INTERNAL_ERROR", message: "The core failed to answer the request", details: null } } };
     return undefined;
   });
   usePermissionStore.setState({ permissions: { "user-anna": ["admin"] } });
@@ -126,5 +128,19 @@ describe("profile access page", () => {
     const verify = requestsTo(core, "POST", "/auth/passkeys/registration/verify")[0].body as Record<string, unknown>;
     expect(verify.label).toBe(label);
     expect("label" in verify).toBe(label !== undefined);
+  });
+
+  it("tells a failed registration until the session ends, not to whoever signs in next", async () => {
+    renderAccess("user-anna", "ACTIVE", 500);
+    await waitFor(() => expect(screen.getByText("Keine Passkeys.")).toBeTruthy());
+    fireEvent.click(screen.getByTestId("profile-passkey-other-button"));
+    await waitFor(() =>
+      expect(screen.getByTestId("profile-passkey-status").textContent).toBe(
+        "Der Core konnte die Anfrage nicht bearbeiten. Bitte später erneut versuchen.",
+      ),
+    );
+    act(() => useSessionStore.getState().setParentSession(null, null));
+    act(() => useSessionStore.getState().setParentSession("token-anna-2", "user-anna"));
+    expect(screen.queryByTestId("profile-passkey-status")).toBeNull();
   });
 });
