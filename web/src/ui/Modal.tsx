@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useRef, useState, type MouseEvent, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { cn } from "./cn";
+import { endGestureWithDialog, installGestureShield } from "./gestureShield";
 import { isTopmost, MODAL_Z_BASE, newModalId, stackPosition, useModalStack, type ModalLayer } from "./modalStack";
 
 export interface ModalProps {
@@ -36,7 +37,8 @@ const FOCUSABLE =
  * returns to where it was when it closes. Drawn into document.body so that a
  * widget's clipping or a grid's transform never cuts it. Of several open
  * dialogs only the topmost of the modal stack answers keys, the backdrop and
- * focus; the ones below stay mounted with their input.
+ * focus; the ones below stay mounted with their input. A gesture ends with
+ * the dialog it closes (see gestureShield).
  */
 export function Modal({
   onDismiss,
@@ -61,6 +63,12 @@ export function Modal({
     dismissRef.current = onDismiss;
     mayDismissRef.current = dismissible;
   });
+
+  // The tap that closes a dialog ends there: neither its rest nor a second tap reaches what lay beneath.
+  useLayoutEffect(() => {
+    installGestureShield();
+    return endGestureWithDialog;
+  }, []);
 
   useLayoutEffect(() => {
     const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
