@@ -93,6 +93,31 @@ describe("external connections", () => {
     await expect.poll(() => page.locator('[data-testid^="integration-row-"]', { hasText: "Kaputte Bücherei" }).count()).toBe(1);
   });
 
+  it.each([
+    { typed: "a portal address", field: "integration-portal-url-input", value: "https://mensa.example", clientId: /^\d+$/ },
+    { typed: "another school number", field: "integration-school-number-input", value: "4712", clientId: /^$/ },
+  ])("keeps $typed typed while the canteen's client id is looked up", async ({ field, value, clientId }) => {
+    const { page } = browser;
+    await openAsAnna(browser, "/parents/integrations/pca-kantine/new");
+    let release!: () => void;
+    const answered = new Promise<void>((open) => (release = open));
+    await page.route("**/api/v1/integrations/pca-kantine/client-id", async (route) => {
+      await answered;
+      await route.continue();
+    });
+    const lookUp = page.getByTestId("integration-resolve-client-id-button");
+    await page.getByTestId("integration-school-number-input").fill("4711");
+    await lookUp.click();
+    await expect.poll(() => lookUp.textContent()).toBe("Frage ab...");
+    await page.getByTestId(field).fill(value);
+    release();
+
+    await expect.poll(() => lookUp.textContent()).toBe("Client-ID abfragen");
+    // The answer fills only what was left as it was; an answer for a school number no longer typed fills nothing.
+    await expect.poll(() => page.getByTestId("integration-client-id-input").inputValue()).toMatch(clientId);
+    expect(await page.getByTestId(field).inputValue()).toBe(value);
+  });
+
   it("a path with an unknown connection type has no form", async () => {
     const { page } = browser;
     await openAsAnna(browser, "/parents/integrations/foo/new");

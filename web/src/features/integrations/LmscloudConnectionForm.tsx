@@ -39,7 +39,7 @@ export function LmscloudConnectionForm({ integrationId }: ConnectionFormProps) {
 
 function LmscloudForm({ stored }: { stored: LmscloudIntegration | null }) {
   const integrationId = stored?.id;
-  const { draft, update } = useConnectionDraft(stored, () => EMPTY, (connection) => ({
+  const { draft, update, answer } = useConnectionDraft(stored, () => EMPTY, (connection) => ({
     ...EMPTY,
     name: connection.name,
     portalUrl: connection.portalUrl,
@@ -51,7 +51,7 @@ function LmscloudForm({ stored }: { stored: LmscloudIntegration | null }) {
     schema: LmscloudConfig,
     errorTexts: ERROR_TEXTS,
     draft,
-    clearSecrets: () => update({ password: "" }),
+    clearSecrets: (sent) => answer(sent, { password: "" }),
   });
   const complete =
     draft.name.trim() !== "" &&

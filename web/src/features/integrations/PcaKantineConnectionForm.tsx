@@ -53,7 +53,7 @@ export function PcaKantineConnectionForm({ integrationId }: ConnectionFormProps)
 
 function PcaKantineForm({ stored }: { stored: PcaKantineIntegration | null }) {
   const integrationId = stored?.id;
-  const { draft, update } = useConnectionDraft(stored, () => EMPTY, (connection) => ({
+  const { draft, update, answer } = useConnectionDraft(stored, () => EMPTY, (connection) => ({
     ...EMPTY,
     name: connection.name,
     schoolNumber: connection.schoolNumber ?? "",
@@ -67,7 +67,7 @@ function PcaKantineForm({ stored }: { stored: PcaKantineIntegration | null }) {
     schema: PcaKantineConfig,
     errorTexts: ERROR_TEXTS,
     draft,
-    clearSecrets: () => update({ password: "" }),
+    clearSecrets: (sent) => answer(sent, { password: "" }),
   });
   const lookup = useResolvePcaKantineClientId();
   const complete =
@@ -76,14 +76,17 @@ function PcaKantineForm({ stored }: { stored: PcaKantineIntegration | null }) {
     draft.username.trim() !== "" &&
     (Boolean(integrationId) || draft.password !== "");
 
-  const resolveClientId = () =>
-    lookup.mutate(draft.schoolNumber, {
-      onSuccess: (answer) => {
-        update({ clientId: String(answer.clientId), portalUrl: portalAfterLookup(draft.portalUrl, answer.clientDomain) });
+  const resolveClientId = () => {
+    const atTap = draft;
+    lookup.mutate(atTap.schoolNumber, {
+      onSuccess: (found) => {
+        // Typing goes on while the core looks the school up: only untouched fields take its answer.
+        answer(atTap, { clientId: String(found.clientId), portalUrl: portalAfterLookup(atTap.portalUrl, found.clientDomain) }, { askedWith: ["schoolNumber"] });
         save.clearError();
       },
       onError: save.fail,
     });
+  };
 
   return (
     <ConnectionFormFrame

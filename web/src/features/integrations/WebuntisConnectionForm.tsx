@@ -46,7 +46,7 @@ export function WebuntisConnectionForm({ integrationId }: ConnectionFormProps) {
 
 function WebuntisForm({ stored }: { stored: WebuntisIntegration | null }) {
   const integrationId = stored?.id;
-  const { draft, update } = useConnectionDraft(stored, () => EMPTY, (connection) => ({
+  const { draft, update, answer } = useConnectionDraft(stored, () => EMPTY, (connection) => ({
     ...EMPTY,
     name: connection.name,
     schoolUrl: connection.schoolUrl,
@@ -59,7 +59,7 @@ function WebuntisForm({ stored }: { stored: WebuntisIntegration | null }) {
     schema: WebuntisConfig,
     errorTexts: ERROR_TEXTS,
     draft,
-    clearSecrets: () => update({ password: "", mobileKey: "" }),
+    clearSecrets: (sent) => answer(sent, { password: "", mobileKey: "" }),
   });
   const keyTyped = draft.mobileKey !== "";
   const complete =

@@ -17,15 +17,15 @@ import { connectionErrorOptions } from "./connectionErrors";
 import { refreshAfterConnectionChange, sessionToken } from "./integrationQueries";
 import { editPath, registryEntryOf } from "./integrationRegistry";
 
-export interface ConnectionSaveOptions {
+export interface ConnectionSaveOptions<Draft> {
   type: IntegrationType;
   integrationId: string | undefined;
   schema: z.ZodType;
   errorTexts: Readonly<Record<string, string>>;
   /** The form's draft: its failure is hidden again once the draft changes. */
-  draft: unknown;
-  /** Empties the password and key fields after a successful run. */
-  clearSecrets(): void;
+  draft: Draft;
+  /** Empties the password and key fields after a successful run, unless typed anew since the draft `sent`. */
+  clearSecrets(sent: Draft): void;
 }
 
 /** A test result handed over through the history, checked, since history state outlives page versions. */
@@ -35,7 +35,7 @@ function handedOverResult(state: unknown): IntegrationTestResult | null {
   return parsed.success ? parsed.data : null;
 }
 
-export function useConnectionSave(options: ConnectionSaveOptions) {
+export function useConnectionSave<Draft>(options: ConnectionSaveOptions<Draft>) {
   const queryClient = useQueryClient();
   const navigate = useNavigate();
   const location = useLocation();
@@ -45,10 +45,11 @@ export function useConnectionSave(options: ConnectionSaveOptions) {
   const createdId = useRef<string | null>(null);
 
   function saveAndTest(config: Record<string, unknown>) {
-    return guard.run(() => run(config));
+    const sent = options.draft;
+    return guard.run(() => run(config, sent));
   }
 
-  async function run(config: Record<string, unknown>) {
+  async function run(config: Record<string, unknown>, sent: Draft) {
     try {
       const checked = options.schema.safeParse(config);
       // Nothing is sent that the contract refuses; the refused field is named in German.
@@ -75,7 +76,7 @@ export function useConnectionSave(options: ConnectionSaveOptions) {
       }
       setResult(tested);
       failure.clear();
-      options.clearSecrets();
+      options.clearSecrets(sent);
       if (isNew) {
         navigate(editPath(registryEntryOf(options.type), saved.id), { replace: true, state: { integrationTestResult: tested } });
       }
