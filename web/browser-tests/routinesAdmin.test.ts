@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { signedInApi } from "./core";
 import { useBrowserPage } from "./fixtures";
 import { openAsAnna, writes } from "./parentArea";
 
@@ -68,5 +69,32 @@ describe("routines administration", () => {
     });
     expect(writes(await core.requests(), "PATCH", "/routine-templates/rtpl-morgen")).toEqual([]);
     await expect.poll(() => page.locator('[data-testid^="routine-template-row-"]', { hasText: "Morgenroutine" }).count()).toBe(2);
+  });
+
+  it.each(["FREQ=WEEKLY;BYDAY=", "FREQ=MONTHLY;BYMONTHDAY=1"])("saves a routine stored as %s as the Mo-Fr it shows", async (rule) => {
+    const { page, core } = browser;
+    const api = await signedInApi(browser.coreOrigin);
+    const stored = await api<{ id: string }>("POST", "/routine-templates", {
+      title: "Fremde Regel",
+      description: null,
+      assigneeIds: ["user-ben"],
+      recurrenceRule: rule,
+      verificationRequired: false,
+      visibleFromTime: null,
+      visibleUntilTime: null,
+      active: true,
+      steps: [{ title: "Zähne putzen", required: true }],
+    });
+    await openAsAnna(browser, `/parents/routines/${stored.id}/edit`);
+    await expect.poll(() => page.getByTestId("routine-title-input").inputValue()).toBe("Fremde Regel");
+    expect(await page.getByTestId("routine-recurrence-custom").getAttribute("aria-pressed")).toBe("true");
+    for (const day of ["MO", "TU", "WE", "TH", "FR"]) expect(await page.getByTestId(`routine-day-${day}`).getAttribute("aria-pressed")).toBe("true");
+
+    await page.getByTestId("routine-save-button").click();
+    await page.waitForURL(/\/parents\/routines$/);
+    expect(writes(await core.requests(), "PATCH", `/routine-templates/${stored.id}`).map((entry) => (entry.body as { recurrenceRule: string }).recurrenceRule)).toEqual([
+      "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR",
+    ]);
+    await expect.poll(() => page.getByTestId(`routine-template-row-${stored.id}`).textContent()).toContain("Mo-Fr");
   });
 });

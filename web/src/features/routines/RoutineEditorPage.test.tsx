@@ -46,7 +46,7 @@ function fakeCore(current: () => RoutineTemplate) {
   });
 }
 
-it("fills the draft once per template and sends an unknown rule back unchanged", async () => {
+it("fills the draft once per template and saves a rule it cannot show as the days it shows", async () => {
   let stored = template();
   const core = fakeCore(() => stored);
   const { queryClient } = renderAdminPage(ROUTES, "/parents/routines/rtpl-1/edit");
@@ -59,7 +59,7 @@ it("fills the draft once per template and sends an unknown rule back unchanged",
   fireEvent.click(screen.getByTestId("routine-save-button"));
   await waitFor(() => expect(screen.getByTestId("where").textContent).toBe("/parents/routines"));
   const patch = core.requests.find((request) => request.method === "PATCH");
-  expect(patch?.body).toMatchObject({ title: "Abendroutine neu", recurrenceRule: "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO" });
+  expect(patch?.body).toMatchObject({ title: "Abendroutine neu", recurrenceRule: "FREQ=WEEKLY;BYDAY=MO" });
 });
 
 it("replaces an unknown rule once the repetition is changed", async () => {

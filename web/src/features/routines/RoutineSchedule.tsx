@@ -50,7 +50,7 @@ export function RoutineSchedule({ draft, update }: RoutineScheduleProps) {
               key={mode}
               testId={`routine-recurrence-${mode}`}
               pressed={draft.recurrenceMode === mode}
-              onClick={() => update({ recurrenceMode: mode, recurrenceChanged: true })}
+              onClick={() => update({ recurrenceMode: mode })}
             >
               {label}
             </Choice>
@@ -63,7 +63,7 @@ export function RoutineSchedule({ draft, update }: RoutineScheduleProps) {
                 key={code}
                 testId={`routine-day-${code}`}
                 pressed={draft.customDays.includes(code)}
-                onClick={() => update({ customDays: toggleDay(draft.customDays, code), recurrenceChanged: true })}
+                onClick={() => update({ customDays: toggleDay(draft.customDays, code) })}
               >
                 {label}
               </Choice>

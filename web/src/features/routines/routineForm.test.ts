@@ -2,7 +2,6 @@ import { describe, expect, it } from "vitest";
 import type { RoutineTemplate } from "../../contract";
 import {
   copiedRoutineForm,
-  isEditorRule,
   moveStep,
   newRoutineForm,
   recurrenceLabel,
@@ -81,35 +80,27 @@ describe("form to rule", () => {
   });
 });
 
-describe("a stored rule the editor does not write", () => {
-  it.each([
-    ["FREQ=MONTHLY;BYMONTHDAY=1", false],
-    ["FREQ=WEEKLY;INTERVAL=2;BYDAY=MO", false],
-    ["FREQ=WEEKLY;BYDAY=MO,XX", false],
-    ["FREQ=WEEKLY;BYDAY=MO,MO", false],
-    [null, false],
-    ["FREQ=WEEKLY;BYDAY=SU,MO", true],
-    ["FREQ=DAILY", true],
-  ])("%j is one of the editor's own: %s", (rule, own) => {
-    expect(isEditorRule(rule)).toBe(own);
-  });
-
-  it("goes back unchanged while the repetition is untouched, and is replaced once it is changed", () => {
-    const opened = routineFormOf(template({ recurrenceRule: "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO" }));
-    expect(routineBody({ ...opened, title: "Neu" }).recurrenceRule).toBe("FREQ=WEEKLY;INTERVAL=2;BYDAY=MO");
-    expect(routineBody({ ...opened, recurrenceMode: "daily", recurrenceChanged: true }).recurrenceRule).toBe("FREQ=DAILY");
+describe("a stored rule is saved as the form shows it", () => {
+  it.each<[string | null, string[], string, string]>([
+    [null, ["MO", "TU", "WE", "TH", "FR"], "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR", "Mo-Fr"],
+    ["FREQ=WEEKLY;BYDAY=", ["MO", "TU", "WE", "TH", "FR"], "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR", "Mo-Fr"],
+    ["FREQ=MONTHLY;BYMONTHDAY=1", ["MO", "TU", "WE", "TH", "FR"], "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR", "Mo-Fr"],
+    ["FREQ=WEEKLY;INTERVAL=2;BYDAY=MO", ["MO"], "FREQ=WEEKLY;BYDAY=MO", "Mo"],
+    ["FREQ=WEEKLY;BYDAY=SU,MO", ["SU", "MO"], "FREQ=WEEKLY;BYDAY=SU,MO", "So, Mo"],
+  ])("%j opens as the chosen days %j and saves %j (%s)", (stored, days, saved, label) => {
+    const opened = routineFormOf(template({ recurrenceRule: stored }));
+    expect([opened.recurrenceMode, opened.customDays]).toEqual(["custom", days]);
+    const rule = routineBody({ ...opened, title: "Neu" }).recurrenceRule;
+    expect(rule).toBe(saved);
+    expect(recurrenceLabel(rule ?? null)).toBe(label);
   });
 
   it.each([
-    ["saved as opened: the days it shows", {}, "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR", "Mo-Fr"],
-    ["with Friday taken away", { customDays: ["MO", "TU", "WE", "TH"], recurrenceChanged: true }, "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH", "Mo, Di, Mi, Do"],
-    ["switched to every day", { recurrenceMode: "daily" as const, recurrenceChanged: true }, "FREQ=DAILY", "Täglich"],
-  ])("a routine without a rule, shown as Monday to Friday, is %s", (_, edit, rule, label) => {
-    const opened = routineFormOf(template({ recurrenceRule: null }));
-    expect([opened.recurrenceMode, opened.customDays]).toEqual(["custom", ["MO", "TU", "WE", "TH", "FR"]]);
-    const saved = routineBody({ ...opened, ...edit }).recurrenceRule;
-    expect(saved).toBe(rule);
-    expect(recurrenceLabel(saved ?? null)).toBe(label);
+    ["with Friday taken away", { customDays: ["MO", "TU", "WE", "TH"] }, "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH"],
+    ["switched to every day", { recurrenceMode: "daily" as const }, "FREQ=DAILY"],
+  ])("an unreadable rule %s saves the new choice", (_, edit, rule) => {
+    const opened = routineFormOf(template({ recurrenceRule: "FREQ=MONTHLY;BYMONTHDAY=1" }));
+    expect(routineBody({ ...opened, ...edit }).recurrenceRule).toBe(rule);
   });
 });
 

@@ -1,6 +1,8 @@
 // The routine editor's draft and the small part of iCalendar recurrence
-// rules it writes: every day, Monday to Friday, or chosen weekdays. Any
-// other stored rule is kept as it is until the parent changes the repetition.
+// rules it writes: every day, Monday to Friday, or chosen weekdays. A stored
+// rule outside that part (another client's, or none) opens as the chosen days
+// it names, else Monday to Friday, and what the form shows is what is saved:
+// a parent who saw Mo-Fr and pressed "Speichern" gets Mo-Fr.
 import { inputProblem } from "../../api/errorText";
 import { RoutineTemplate, RoutineTemplateInput } from "../../contract";
 import { askForTime, clockMinutes } from "../../lib/wallClock";
@@ -40,9 +42,6 @@ export interface RoutineForm {
   verificationRequired: boolean;
   active: boolean;
   steps: RoutineStepDraft[];
-  /** The rule the routine was opened with, and whether the parent has touched the repetition since. */
-  storedRule: string | null | undefined;
-  recurrenceChanged: boolean;
 }
 
 export function newRoutineForm(): RoutineForm {
@@ -58,8 +57,6 @@ export function newRoutineForm(): RoutineForm {
     verificationRequired: false,
     active: true,
     steps: ["Bett machen", "Schulbrot einpacken", "Zähne putzen"].map((title) => ({ title, required: true })),
-    storedRule: undefined,
-    recurrenceChanged: false,
   };
 }
 
@@ -82,21 +79,6 @@ export function ruleOf(mode: RecurrenceMode, customDays: readonly string[]): str
   return `FREQ=WEEKLY;BYDAY=${customDays.join(",")}`;
 }
 
-const KNOWN_CODES: ReadonlySet<string> = new Set(WEEKDAYS.map(([code]) => code));
-
-/**
- * True for a rule the editor writes itself. Anything else (another
- * frequency, an interval, an unknown day code, no rule at all) would be
- * rewritten by the form and is therefore kept unless the repetition changes.
- */
-export function isEditorRule(rule: string | null): boolean {
-  if (rule === DAILY_RULE || rule === WEEKDAYS_RULE) return true;
-  const match = /^FREQ=WEEKLY;BYDAY=([A-Z]{2}(?:,[A-Z]{2})*)$/.exec(rule ?? "");
-  if (!match) return false;
-  const codes = match[1].split(",");
-  return codes.every((code) => KNOWN_CODES.has(code)) && new Set(codes).size === codes.length;
-}
-
 export function routineFormOf(template: RoutineTemplate): RoutineForm {
   const from = template.visibleFromTime;
   const until = template.visibleUntilTime;
@@ -112,8 +94,6 @@ export function routineFormOf(template: RoutineTemplate): RoutineForm {
     verificationRequired: template.verificationRequired,
     active: template.active,
     steps: template.steps.map((step) => ({ title: step.title, required: step.required })),
-    storedRule: template.recurrenceRule,
-    recurrenceChanged: false,
   };
 }
 
@@ -134,24 +114,12 @@ export function toggleDay(days: readonly string[], code: string): string[] {
   return days.includes(code) ? days.filter((day) => day !== code) : [...days, code];
 }
 
-/**
- * An opened rule the editor cannot write itself, not touched since: it is sent
- * back as it was. A routine without a rule is not kept: the form shows it as
- * chosen days (Monday to Friday), and what is shown is what is saved.
- */
-export function keepsStoredRule(form: RoutineForm): boolean {
-  return !form.recurrenceChanged && form.storedRule !== undefined && form.storedRule !== null && !isEditorRule(form.storedRule);
-}
-
 export function routineFormError(form: RoutineForm): string | null {
   if (form.title.trim() === "") return "Titel fehlt";
   if (form.assigneeIds.length === 0) return "Mindestens eine Person wählen";
   if (form.steps.length === 0) return "Mindestens ein Schritt fehlt";
   if (form.steps.some((step) => step.title.trim() === "")) return "Leere Schritte ausfüllen oder entfernen";
-  // A stored rule that goes back unchanged needs no chosen day.
-  if (!keepsStoredRule(form) && form.recurrenceMode === "custom" && form.customDays.length === 0) {
-    return "Mindestens einen Wochentag wählen";
-  }
+  if (form.recurrenceMode === "custom" && form.customDays.length === 0) return "Mindestens einen Wochentag wählen";
   // Each shown time must be one before the two are compared ("7:5" is not
   // earlier or later than anything); a cleared one is told as missing below.
   const shownTimes = [
@@ -176,7 +144,7 @@ export function routineBody(form: RoutineForm): RoutineTemplateInput {
     title: form.title.trim(),
     description: description === "" ? null : description,
     assigneeIds: form.assigneeIds,
-    recurrenceRule: keepsStoredRule(form) ? (form.storedRule ?? null) : ruleOf(form.recurrenceMode, form.customDays),
+    recurrenceRule: ruleOf(form.recurrenceMode, form.customDays),
     verificationRequired: form.verificationRequired,
     visibleFromTime: form.timeMode === "always" ? null : form.visibleFromTime,
     visibleUntilTime: form.timeMode === "window" ? form.visibleUntilTime : null,
