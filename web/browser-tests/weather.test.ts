@@ -1,4 +1,4 @@
-import type { Locator, Page } from "playwright-core";
+import type { Locator, Page, Route } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { formatFrameTime } from "../src/features/widgets/weather/radarFrames";
 import { useBrowserPage } from "./fixtures";
@@ -115,6 +115,42 @@ describe("weather widgets", () => {
     expect(requests.outside()).toEqual([]);
   });
 
+  it("shows rain frames on a line where every radar image takes 1.2 s, the caption naming the frame on view", async () => {
+    const { page } = browser;
+    // Each image is answered once the page's clock has gone on 1.2 s since it was asked for.
+    let pageTime = 0;
+    const waiting: Array<{ due: number; time: string; route: Route }> = [];
+    const answered: string[] = [];
+    await page.route(/\/__devcore\/wms/, (route) => {
+      waiting.push({ due: pageTime + 1200, time: new URL(route.request().url()).searchParams.get("time") ?? "", route });
+    });
+    await page.clock.install();
+    await browser.open("/");
+    await pauseClock(page);
+    const radar = page.getByTestId("rain-radar");
+    await bringRadarOnScreen(page, radar);
+    // The map asks for its first image once it has come near the screen.
+    await expect.poll(() => waiting.length).toBeGreaterThan(0);
+
+    for (pageTime = 0; pageTime < 5000; ) {
+      await page.clock.runFor(100);
+      pageTime += 100;
+      const due = waiting.filter((entry) => entry.due <= pageTime);
+      waiting.splice(0, waiting.length, ...waiting.filter((entry) => entry.due > pageTime));
+      for (const entry of due) {
+        if (entry.time !== answered.at(-1)) answered.push(entry.time);
+        // An image the page no longer wants has been cancelled meanwhile.
+        await entry.route.continue().catch(() => undefined);
+      }
+      await queuedWorkDone(page);
+    }
+    // The radar played on, and the newest frame whose image came within the 5 s is on view, named by the caption.
+    expect(answered.length).toBeGreaterThanOrEqual(3);
+    expect(await page.getByTitle("Pausieren").count()).toBe(1);
+    await expect.poll(() => radar.getAttribute("data-shown-time")).toBe(answered.at(-1));
+    expect(await page.getByTestId("rain-radar-frame-time").textContent()).toBe(formatFrameTime(answered.at(-1)!, "Europe/Berlin"));
+  });
+
   it("searches a place 350 ms after the last key, and the hourly widget shows as many slots as its settings ask", async () => {
     const { page, core } = browser;
     const requests = recordPageRequests(page);
@@ -190,20 +226,27 @@ describe("weather widgets on a device set to New York", () => {
       })
       .not.toBeNull();
     await pauseClock(page);
-    // The frame on view, or one a step or two on whose image is still on its way.
-    const shown = (await radar.getAttribute("data-shown-time"))!;
-    const text = await caption.textContent();
-    const current = [0, 1, 2].map((steps) => after(shown, steps)).find((time) => berlinCaption(time) === text)!;
-    expect(current).toBeDefined();
+    // The frame asked for last comes into view; then the radar waits for the clock.
+    await expect
+      .poll(async () => {
+        const time = await radar.getAttribute("data-shown-time");
+        return time !== null && time === wmsTimes().at(-1);
+      })
+      .toBe(true);
+    const current = (await radar.getAttribute("data-shown-time"))!;
+    expect(await caption.textContent()).toBe(berlinCaption(current));
     expect(berlinCaption(current)).not.toBe(new Date(current).toLocaleString("de-DE", { weekday: "short", hour: "2-digit", minute: "2-digit", timeZone: "America/New_York" }));
 
     stuck = after(current);
     await page.clock.runFor(900);
-    await expect.poll(() => caption.textContent()).toBe(berlinCaption(stuck));
+    await expect.poll(() => wmsTimes().at(-1)).toBe(stuck);
+    // Its image never comes: the frame on view stays, named by the caption.
+    expect(await radar.getAttribute("data-shown-time")).toBe(current);
+    expect(await caption.textContent()).toBe(berlinCaption(current));
     await page.clock.runFor(900);
-    await expect.poll(() => caption.textContent()).toBe(berlinCaption(after(current, 2)));
     await expect.poll(() => wmsTimes().at(-1)).toBe(after(current, 2));
     await expect.poll(() => radar.getAttribute("data-shown-time")).toBe(after(current, 2));
+    await expect.poll(() => caption.textContent()).toBe(berlinCaption(after(current, 2)));
     expect(await page.getByTitle("Pausieren").count()).toBe(1);
   });
 

@@ -90,14 +90,22 @@ describe("rain radar frames", () => {
     expect(lastMap().time).toBe(TIMES[0]);
   });
 
-  it("keeps advancing every 900 ms while an image never arrives, the newer frame taking its place", async () => {
-    map.holdImages = true;
+  it("keeps advancing every 900 ms while images never arrive, the caption naming the frame on view", async () => {
     renderWithProviders(<RainRadarWidget widget={radar()} />);
+    expect(screen.getByTestId("rain-radar").getAttribute("data-shown-time")).toBe(TIMES[1]);
+    map.holdImages = true;
     await advance(900);
     expect(lastMap().time).toBe(TIMES[2]);
     await advance(900);
     expect(lastMap().time).toBe(TIMES[3]);
-    expect(screen.getByTestId("rain-radar-frame-time").textContent).toBe(formatFrameTime(TIMES[3], "Europe/Berlin"));
+    expect(screen.getByTestId("rain-radar-frame-time").textContent).toBe(formatFrameTime(TIMES[1], "Europe/Berlin"));
+  });
+
+  it("names the frame asked for while no image has come yet", async () => {
+    map.holdImages = true;
+    renderWithProviders(<RainRadarWidget widget={radar()} />);
+    await advance(900);
+    expect(screen.getByTestId("rain-radar-frame-time").textContent).toBe(formatFrameTime(TIMES[2], "Europe/Berlin"));
     expect(screen.getByTitle("Pausieren")).toBeTruthy();
   });
 

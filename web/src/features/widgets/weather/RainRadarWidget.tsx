@@ -1,9 +1,9 @@
 // The rain radar: a map around the location with the radar images animated
 // over their time series, a slider with time marks, and a short forecast
 // chart. Frames advance every 900 ms while the widget is on screen, whether
-// or not the last image came: the map asks for one image at a time, a newer
-// frame replacing one still loading, so a slow or broken image neither
-// floods the service nor stops the animation.
+// or not the last image came: on a slow line the map shows the newest frame
+// whose image has come and the caption names that frame, and a broken image
+// neither floods the service nor stops the animation.
 import { Pause, Play } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import type { RainRadarData, RainRadarSettings } from "../../../contract";
@@ -80,6 +80,8 @@ function RainRadar({ widgetId, settings, data }: RainRadarProps) {
 
   const currentTime = times[frame] ?? data.defaultTime ?? null;
   const [shownTime, setShownTime] = useState<string | null | undefined>(undefined);
+  // The caption names the frame on view; until its image has come, the one asked for.
+  const captionTime = shownTime && times.includes(shownTime) ? shownTime : currentTime;
   const timeZone = useFamilyTimeZone();
 
   const onScreen = useShownOnScreen(rootRef);
@@ -214,7 +216,7 @@ function RainRadar({ widgetId, settings, data }: RainRadarProps) {
       </div>
 
       <div className="flex justify-between text-xs text-slate-600">
-        <span data-testid="rain-radar-frame-time">{currentTime !== null && times.length > 0 ? formatFrameTime(currentTime, timeZone) : "Keine Zeitreihe verfügbar"}</span>
+        <span data-testid="rain-radar-frame-time">{captionTime !== null && times.length > 0 ? formatFrameTime(captionTime, timeZone) : "Keine Zeitreihe verfügbar"}</span>
         {times.length > 0 ? <span>bis {formatLastFrameTime(times[lastIndex], timeZone)}</span> : null}
       </div>
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { RadarLayerSwap } from "./radarLayerSwap";
+import { RADAR_FRAMES_LOADING, RadarLayerSwap } from "./radarLayerSwap";
 
 interface FakeLayer {
   time: string | null;
@@ -47,19 +47,60 @@ describe("radar layer swap", () => {
     expect(shownTimes).toEqual(["t1", "t2"]);
   });
 
-  it("drops a frame still loading when a newer one is asked for, so requests never pile up", () => {
+  it("lets a frame go on loading when the next is asked for, and shows each as it comes", () => {
     const { swap, layers, shownTimes, onMap } = setUp();
     swap.show("t1");
-    layers[0].loaded?.();
     swap.show("t2");
     swap.show("t3");
-    expect(onMap()).toEqual(["t1", "t3?"]);
-    // The dropped frame's late answer changes nothing.
+    expect(onMap()).toEqual(["t1?", "t2?", "t3?"]);
+    layers[0].loaded?.();
     layers[1].loaded?.();
-    expect(onMap()).toEqual(["t1", "t3?"]);
+    expect(onMap()).toEqual(["t2", "t3?"]);
     layers[2].loaded?.();
     expect(onMap()).toEqual(["t3"]);
-    expect(shownTimes).toEqual(["t1", "t3"]);
+    expect(shownTimes).toEqual(["t1", "t2", "t3"]);
+  });
+
+  it("never goes back in time: a frame asked for later that comes first drops the ones asked before it", () => {
+    const { swap, layers, shownTimes, onMap } = setUp();
+    swap.show("t1");
+    swap.show("t2");
+    swap.show("t3");
+    layers[2].loaded?.();
+    expect(onMap()).toEqual(["t3"]);
+    layers[0].loaded?.();
+    layers[1].loaded?.();
+    expect(onMap()).toEqual(["t3"]);
+    expect(shownTimes).toEqual(["t3"]);
+  });
+
+  it(`keeps at most ${RADAR_FRAMES_LOADING} images on their way, dropping the oldest: one that never comes holds nothing back`, () => {
+    const { swap, layers, shownTimes, onMap } = setUp();
+    for (const time of ["t1", "t2", "t3", "t4", "t5"]) swap.show(time);
+    expect(onMap()).toEqual(["t3?", "t4?", "t5?"]);
+    layers[0].loaded?.();
+    expect(shownTimes).toEqual([]);
+    layers[4].loaded?.();
+    expect(onMap()).toEqual(["t5"]);
+    expect(shownTimes).toEqual(["t5"]);
+  });
+
+  it.each([
+    [300, ["f0", "f1", "f2", "f3", "f4", "f5"]],
+    [1200, ["f0", "f1", "f2", "f3", "f4"]],
+    [2000, ["f0", "f1", "f2", "f3"]],
+  ])("on a line where every image takes %i ms, frames asked every 900 ms come into view one after another", (loadMs, shown) => {
+    const { swap, layers, shownTimes } = setUp();
+    const arrivals: Array<{ at: number; layer: number }> = [];
+    for (let at = 0; at <= 5000; at += 100) {
+      for (const arrival of arrivals.filter((entry) => entry.at === at)) layers[arrival.layer].loaded?.();
+      if (at % 900 === 0) {
+        const before = layers.length;
+        swap.show(`f${at / 900}`);
+        if (layers.length > before) arrivals.push({ at: at + loadMs, layer: before });
+      }
+    }
+    expect(shownTimes).toEqual(shown);
   });
 
   it("asks for nothing when the frame is already on view or on its way", () => {

@@ -1,7 +1,11 @@
 // Swapping the radar image from one frame to the next. The shown image stays
-// until the next frame's image has loaded, so the map never flashes empty;
-// and at most one image is on its way: a newer wish replaces a frame that is
-// still loading instead of piling requests up behind it.
+// until a newer frame's image has loaded, so the map never flashes empty. On
+// a line slower than the frame step, a frame's image is still loading when
+// the next frame is asked for: it goes on loading, and the radar shows the
+// most recently asked frame whose image has come, rather than throwing each
+// image away before it arrives and showing none. A few images at most are on
+// their way: asking for one more drops the oldest still loading, so a frame
+// whose image never comes neither holds the others back nor piles requests up.
 
 export interface RadarLayerOps<Layer> {
   /** Puts a layer for the time on the map, not yet visible. */
@@ -12,14 +16,21 @@ export interface RadarLayerOps<Layer> {
   remove(layer: Layer): void;
 }
 
+/** Frames whose images may load at once: on a line twice as slow as the frame step, each still gets shown. */
+export const RADAR_FRAMES_LOADING = 3;
+
 interface Entry<Layer> {
   layer: Layer;
   time: string | null;
+  /** When the frame was last asked for: a later ask outranks an earlier one. */
+  asked: number;
 }
 
 export class RadarLayerSwap<Layer> {
   private shown: Entry<Layer> | null = null;
-  private pending: Entry<Layer> | null = null;
+  /** Oldest ask first. */
+  private loading: Array<Entry<Layer>> = [];
+  private asks = 0;
 
   constructor(
     private readonly ops: RadarLayerOps<Layer>,
@@ -27,25 +38,26 @@ export class RadarLayerSwap<Layer> {
   ) {}
 
   show(time: string | null): void {
-    if (this.pending && this.pending.time === time) return;
-    if (this.pending) {
-      this.ops.remove(this.pending.layer);
-      this.pending = null;
-    }
+    this.asks += 1;
+    const asked = this.asks;
     if (this.shown && this.shown.time === time) {
+      // Back to the frame on view: nothing asked for before this can take its place any more.
+      this.shown.asked = asked;
+      this.drop(() => true);
       this.onShown(time);
       return;
     }
-    const entry: Entry<Layer> = { layer: this.ops.create(time), time };
-    this.pending = entry;
-    this.ops.whenLoaded(entry.layer, () => {
-      if (this.pending !== entry) return;
-      this.pending = null;
-      this.ops.reveal(entry.layer);
-      if (this.shown) this.ops.remove(this.shown.layer);
-      this.shown = entry;
-      this.onShown(time);
-    });
+    const onItsWay = this.loading.find((entry) => entry.time === time);
+    if (onItsWay) {
+      onItsWay.asked = asked;
+      this.loading = [...this.loading.filter((entry) => entry !== onItsWay), onItsWay];
+      return;
+    }
+    const entry: Entry<Layer> = { layer: this.ops.create(time), time, asked };
+    this.loading.push(entry);
+    const oldest = this.loading[0];
+    if (this.loading.length > RADAR_FRAMES_LOADING) this.drop((candidate) => candidate === oldest);
+    this.ops.whenLoaded(entry.layer, () => this.loaded(entry));
   }
 
   /** The layer on view, for a change of opacity. */
@@ -54,9 +66,25 @@ export class RadarLayerSwap<Layer> {
   }
 
   dispose(): void {
-    if (this.pending) this.ops.remove(this.pending.layer);
+    this.drop(() => true);
     if (this.shown) this.ops.remove(this.shown.layer);
-    this.pending = null;
     this.shown = null;
+  }
+
+  private loaded(entry: Entry<Layer>): void {
+    if (!this.loading.includes(entry)) return;
+    // Frames asked for before this one would now take the radar back in time.
+    this.drop((candidate) => candidate.asked < entry.asked);
+    this.loading = this.loading.filter((candidate) => candidate !== entry);
+    this.ops.reveal(entry.layer);
+    if (this.shown) this.ops.remove(this.shown.layer);
+    this.shown = entry;
+    this.onShown(entry.time);
+  }
+
+  private drop(which: (entry: Entry<Layer>) => boolean): void {
+    const dropped = this.loading.filter(which);
+    for (const entry of dropped) this.ops.remove(entry.layer);
+    this.loading = this.loading.filter((entry) => !dropped.includes(entry));
   }
 }
