@@ -6,6 +6,7 @@
 // `page.route`; everything else is the stand-in core's own answer.
 import type { Page, Route } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { LOG_PART_CHARACTERS } from "../src/features/system/logMessage";
 import { signedInApi } from "./core";
 import { useBrowserPage } from "./fixtures";
 import { openAsAnna } from "./parentArea";
@@ -166,7 +167,7 @@ describe("log messages far too long for a card", () => {
   const HUGE = `${"Sync-Lauf meldet eine sehr lange Zeile\n".repeat(53_000)}Ende`.slice(0, 2 * 1024 * 1024);
   const WORD = "x".repeat(200_000);
 
-  it("shows the first few thousand characters of a 2 MiB message and of a 200,000-character word, and the whole on request", async () => {
+  it("shows the first few thousand characters of a 2 MiB message and of a 200,000-character word, and the whole on request, part by part", async () => {
     const { page } = browser;
     await page.route("**/api/v1/system-logs?*", async (route) => {
       const response = await route.fetch();
@@ -197,14 +198,21 @@ describe("log messages far too long for a card", () => {
       expect((await boxOf(page, `log-record-${id}`)).height).toBeLessThan(800);
     }
 
-    await page.getByTestId("log-show-all-word").click();
+    // The whole text comes a part at a time, so no tap lays out megabytes at once.
     const full = page.getByTestId("log-message-full");
-    expect((await full.textContent())?.length).toBe(WORD.length);
+    const more = page.getByTestId("log-message-more");
+    await page.getByTestId("log-show-all-huge").click();
+    expect((await full.textContent())?.length).toBeLessThanOrEqual(LOG_PART_CHARACTERS);
+    expect(HUGE.startsWith((await full.textContent()) ?? "-")).toBe(true);
     const dialog = await boxOf(page, "log-message-dialog");
     expect(dialog.y + dialog.height).toBeLessThanOrEqual(800);
+    await more.click();
+    await expect.poll(async () => (await full.textContent())?.length).toBeGreaterThan(LOG_PART_CHARACTERS);
     await page.getByTestId("log-message-dialog").getByRole("button", { name: "Schliessen" }).click();
 
-    await page.getByTestId("log-show-all-huge").click();
-    expect((await full.textContent())?.length).toBe(HUGE.length);
+    await page.getByTestId("log-show-all-word").click();
+    await more.click();
+    await expect.poll(() => more.count()).toBe(0);
+    expect(await full.textContent()).toBe(WORD);
   });
 });

@@ -1,12 +1,13 @@
 // One log record: time, severity, component and stream, its message (cut
-// after a few thousand characters, the whole text in a dialog), its fields.
-import { useState } from "react";
+// after a few thousand characters, the whole text in a dialog, part by part),
+// its fields.
+import { useMemo, useState } from "react";
 import type { SystemLogEntry } from "../../contract";
 import { Button } from "../../ui/Button";
 import { Card } from "../../ui/Card";
 import { cn } from "../../ui/cn";
 import { Modal } from "../../ui/Modal";
-import { messagePreview } from "./logMessage";
+import { messageParts, messagePreview } from "./logMessage";
 import { SmallButton } from "./SystemCard";
 
 const RECORD_TIME = new Intl.DateTimeFormat("de-DE", {
@@ -24,11 +25,15 @@ const SEVERITY_BADGE: Record<string, string> = {
 };
 
 /**
- * The whole message. Lines wrap only where they have room to break; a word
- * longer than the box scrolls sideways instead of being broken after every
- * character, which is what kept a page busy for seconds.
+ * The whole message, a part at a time: "Mehr anzeigen" adds the next. Lines
+ * wrap only where they have room to break; a word longer than the box scrolls
+ * sideways instead of being broken after every character, which is what kept
+ * a page busy for seconds.
  */
 function FullMessageDialog({ record, onClose }: { record: SystemLogEntry; onClose(): void }) {
+  const [partCount, setPartCount] = useState(1);
+  const parts = useMemo(() => messageParts(record.message, partCount), [record.message, partCount]);
+  const shownLength = parts.reduce((length, part) => length + part.length, 0);
   return (
     <Modal labelledBy={`log-message-title-${record.id}`} testId="log-message-dialog" widthClassName="max-w-5xl" onDismiss={onClose}>
       <div className="mb-3 flex items-center justify-between gap-4">
@@ -39,12 +44,22 @@ function FullMessageDialog({ record, onClose }: { record: SystemLogEntry; onClos
           Schliessen
         </Button>
       </div>
-      <pre
+      <div
         data-testid="log-message-full"
         className="max-h-[60vh] overflow-auto rounded-xl bg-slate-50 p-3 font-mono text-sm whitespace-pre-wrap [overflow-wrap:normal] [word-break:normal]"
       >
-        {record.message}
-      </pre>
+        {parts.map((part, index) => (
+          // Each part a block of its own, laid out on its own.
+          <div key={index}>{part}</div>
+        ))}
+      </div>
+      {shownLength < record.message.length && (
+        <div className="mt-3">
+          <SmallButton data-testid="log-message-more" onClick={() => setPartCount((count) => count + 1)}>
+            Mehr anzeigen
+          </SmallButton>
+        </div>
+      )}
     </Modal>
   );
 }
