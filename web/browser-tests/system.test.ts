@@ -3,7 +3,7 @@
 // shell's bridge, sync jobs, logs, the audit log and the hardware page.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { useBrowserPage } from "./fixtures";
+import { KIOSK_CONTEXT, KIOSK_WINDOW_SIZES, useBrowserPage } from "./fixtures";
 import { pauseClock } from "./pageClock";
 import { pageFetches, queuedWorkDone, repliesRead } from "./pageFetches";
 import { openAsAnna } from "./parentArea";
@@ -11,11 +11,56 @@ import { goInside } from "./session";
 
 type Browser = ReturnType<typeof useBrowserPage>;
 
-
 const row = (page: Page, card: string, label: string) => page.getByTestId(card).locator(`[data-row="${label}"]`);
 
 async function requestsTo(browser: Browser, pathStart: string) {
   return (await browser.core.requests()).filter((entry) => entry.path.startsWith(pathStart));
+}
+
+/** The kiosk shell's bridge as the page sees it inside the shell, with the core component in `coreStatus`. */
+async function standInShell(page: Page, coreStatus = "READY") {
+  await page.addInitScript((coreStatus) => {
+    const calls: string[] = [];
+    (window as unknown as { __bridgeCalls: string[] }).__bridgeCalls = calls;
+    const component = (pid: number | null, status: string, restartCount: number) => ({ pid, status, restartCount, startedAt: null });
+    Object.defineProperty(window, "__TOVENA_BRIDGE__", {
+      value: {
+        invoke(command: string) {
+          calls.push(command);
+          // As the shell answers, plus the base path this test's pages are served under.
+          if (command === "get_runtime_config") {
+            return Promise.resolve({
+              coreHttpUrl: `${location.origin}/api/v1`,
+              coreWsUrl: `${location.origin.replace(/^http/, "ws")}/ws`,
+              basePath: "/f/demo",
+            });
+          }
+          if (command === "get_runtime_diagnostics") {
+            return Promise.resolve({
+              runtimeFile: "/srv/tovena/runtime/runtime.json",
+              descriptor: {
+                supervisorPid: 4242,
+                core: component(5001, coreStatus, 2),
+                agent: component(null, "STOPPED", 0),
+                vision: component(null, "STOPPED", 0),
+                ui: component(5002, "READY", 0),
+              },
+            });
+          }
+          if (command === "get_windows_prerequisite_status") {
+            return Promise.resolve({
+              platform: "linux",
+              visualCppRuntimeRequired: false,
+              visualCppRuntimeInstalled: true,
+              visualCppRuntimeVersion: null,
+              visualCppRuntimeDownloadUrl: "https://example.invalid/vc",
+            });
+          }
+          return Promise.reject(`unknown command ${command}`);
+        },
+      },
+    });
+  }, coreStatus);
 }
 
 describe("system page", () => {
@@ -54,48 +99,7 @@ describe("system page", () => {
 
   it("shows the runtime the shell reports, asking the shell only what the page may ask", async () => {
     const { page } = browser;
-    await page.addInitScript(() => {
-      const calls: string[] = [];
-      (window as unknown as { __bridgeCalls: string[] }).__bridgeCalls = calls;
-      const component = (pid: number | null, status: string, restartCount: number) => ({ pid, status, restartCount, startedAt: null });
-      Object.defineProperty(window, "__TOVENA_BRIDGE__", {
-        value: {
-          invoke(command: string) {
-            calls.push(command);
-            // As the shell answers, plus the base path this test's pages are served under.
-            if (command === "get_runtime_config") {
-              return Promise.resolve({
-                coreHttpUrl: `${location.origin}/api/v1`,
-                coreWsUrl: `${location.origin.replace(/^http/, "ws")}/ws`,
-                basePath: "/f/demo",
-              });
-            }
-            if (command === "get_runtime_diagnostics") {
-              return Promise.resolve({
-                runtimeFile: "/srv/tovena/runtime/runtime.json",
-                descriptor: {
-                  supervisorPid: 4242,
-                  core: component(5001, "READY", 2),
-                  agent: component(null, "STOPPED", 0),
-                  vision: component(null, "STOPPED", 0),
-                  ui: component(5002, "READY", 0),
-                },
-              });
-            }
-            if (command === "get_windows_prerequisite_status") {
-              return Promise.resolve({
-                platform: "linux",
-                visualCppRuntimeRequired: false,
-                visualCppRuntimeInstalled: true,
-                visualCppRuntimeVersion: null,
-                visualCppRuntimeDownloadUrl: "https://example.invalid/vc",
-              });
-            }
-            return Promise.reject(`unknown command ${command}`);
-          },
-        },
-      });
-    });
+    await standInShell(page);
     await openAsAnna(browser, "/parent/settings/system");
     const card = "system-runtime-card";
     await expect.poll(() => row(page, card, "Launcher").textContent()).toBe("4242");
@@ -126,6 +130,30 @@ describe("system page", () => {
     expect(await card.getByRole("button", { name: "Update installieren" }).count()).toBe(0);
     const polls = (await core.requests()).filter((entry) => entry.path === "/api/v1/update/install-status");
     expect(polls.length).toBeGreaterThanOrEqual(2);
+  });
+});
+
+describe.each(KIOSK_WINDOW_SIZES)("the runtime card at $width x $height", (viewport) => {
+  const browser = useBrowserPage({ ...KIOSK_CONTEXT, viewport });
+
+  it("wraps a status of 300 characters without a blank inside the card, and keeps its labels on one line", async () => {
+    const { page } = browser;
+    const status = "DEGRADED_".repeat(34).slice(0, 300);
+    await standInShell(page, status);
+    await openAsAnna(browser, "/parent/settings/system");
+    const value = row(page, "system-runtime-card", "Core");
+    await expect.poll(() => value.textContent()).toBe(`${status}, 2 Neustarts`);
+    const [card, box] = [(await page.getByTestId("system-runtime-card").boundingBox())!, (await value.boundingBox())!];
+    expect(box.x + box.width).toBeLessThanOrEqual(card.x + card.width);
+    // Lines of each label's text (its box stretches to the row's height).
+    const labels = await page.getByTestId("system-runtime-card").locator("dt").evaluateAll((terms) =>
+      terms.map((term) => {
+        const text = document.createRange();
+        text.selectNodeContents(term);
+        return { label: term.textContent, lines: Math.round(text.getBoundingClientRect().height / parseFloat(getComputedStyle(term).lineHeight)) };
+      }),
+    );
+    expect(labels).toEqual(["Launcher", "Core", "Agent", "Vision", "UI"].map((label) => ({ label, lines: 1 })));
   });
 });
 

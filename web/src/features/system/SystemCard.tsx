@@ -16,14 +16,18 @@ export function SystemCard({ title, testId, action, children }: { title: string;
   );
 }
 
-/** Label and value rows; a row's test id is "<prefix>-<label>" when a prefix is given. */
+/**
+ * Label and value rows. A value from outside (a status, a path) may be one
+ * long word: it wraps anywhere inside the card's width, and the labels keep
+ * their own line instead of being squeezed to a letter a line.
+ */
 export function InfoRows({ rows }: { rows: ReadonlyArray<readonly [label: string, value: ReactNode]> }) {
   return (
-    <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-1 text-sm">
+    <dl className="grid grid-cols-[auto_minmax(0,1fr)] gap-x-4 gap-y-1 text-sm">
       {rows.map(([label, value]) => (
         <div key={label} className="contents">
-          <dt className="text-slate-500">{label}</dt>
-          <dd className="font-medium break-words" data-row={label}>
+          <dt className="whitespace-nowrap text-slate-500">{label}</dt>
+          <dd className="font-medium [overflow-wrap:anywhere]" data-row={label}>
             {value}
           </dd>
         </div>
