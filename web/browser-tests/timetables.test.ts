@@ -67,6 +67,35 @@ describe("timetable administration", () => {
     expect(await page.getByTestId("timetable-status-tt-lena").textContent()).toBe("Aktiv");
   });
 
+  it.each([
+    {
+      where: "the overview's Stundenplan Anzeigename, before a create editor without a name field",
+      path: "/parent/timetables",
+      field: (page: Page) => page.getByLabel("Stundenplan Anzeigename"),
+      label: "Stundenplan Anzeigename",
+      error: "timetable-name-error",
+      buttons: ["timetable-create-button", "timetable-import-button"],
+    },
+    {
+      where: "the editor's Anzeigename",
+      path: "/parent/timetables/tt-ben",
+      field: (page: Page) => page.getByTestId("timetable-plan-name-input"),
+      label: "Anzeigename",
+      error: "timetable-plan-name-error",
+      buttons: ["timetable-save-button"],
+    },
+  ])("refuses a plan name over 160 characters where it is typed: $where", async ({ path, field, label, error, buttons }) => {
+    const { page } = browser;
+    await openAsAnna(browser, path);
+    await field(page).fill("x".repeat(161));
+    await expect.poll(() => page.getByTestId(error).textContent()).toBe(`„${label}“ darf höchstens 160 Zeichen lang sein.`);
+    for (const button of buttons) expect(await page.getByTestId(button).isDisabled()).toBe(true);
+
+    await field(page).fill("x".repeat(160));
+    await expect.poll(() => page.getByTestId(error).count()).toBe(0);
+    for (const button of buttons) await expect.poll(() => page.getByTestId(button).isDisabled()).toBe(false);
+  });
+
   it("saves a changed cell with one PATCH, and asks before leaving only after a change", async () => {
     const { page, core } = browser;
     await openAsAnna(browser, "/parent/timetables/tt-ben");

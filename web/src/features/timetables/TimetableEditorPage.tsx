@@ -20,6 +20,7 @@ import { ParentPage } from "../parent/ParentPage";
 import { downloadText } from "./csvFiles";
 import { editorSnapshot } from "./editorSnapshot";
 import { saveErrorText, saveTimetable, type EditorMode, type SaveProgress } from "./editorSave";
+import { planNameProblem } from "./planName";
 import { DraftCellDialog, type OpenCellState } from "./TimetableCellDialog";
 import { TimetableGrid } from "./TimetableGrid";
 import { rowsTimeProblem } from "./timetableRows";
@@ -209,7 +210,10 @@ function TimetableEditor(props: EditorProps) {
   const rowsProblem = rowsTimeProblem(draft.rows);
   // A date field hands on what it could not read as typed, and names the problem itself.
   const datesReadable = [validFrom, validTo].every((date) => date === "" || parseDateText(date) === date);
-  const canSave = Boolean(token) && datesReadable && !validToError && rowsProblem === null && name.trim() !== "" && draftReady && !saving;
+  // Only the edit and copy modes show the name; the others took theirs from the overview, which checked it.
+  const nameProblem = mode === "edit" || mode === "copy" ? planNameProblem(name, "Anzeigename") : null;
+  const canSave =
+    Boolean(token) && datesReadable && !validToError && rowsProblem === null && name.trim() !== "" && nameProblem === null && draftReady && !saving;
   const changed = editorSnapshot(draft, validTo, name) !== initial;
   const saturdayInDraft = draft.entries.some((entry) => entry.weekday === "SATURDAY");
 
@@ -310,6 +314,11 @@ function TimetableEditor(props: EditorProps) {
             <>
               <Field label="Anzeigename" hint="Name des Stundenplans, sichtbar in Liste und Widget.">
                 <input data-testid="timetable-plan-name-input" className={fieldClass} value={name} onChange={(event) => setName(event.target.value)} />
+                {nameProblem && (
+                  <span role="alert" data-testid="timetable-plan-name-error" className="font-medium text-red-600">
+                    {nameProblem}
+                  </span>
+                )}
               </Field>
               <Field label="Person" hint="Die Person eines Plans ist nach dem Anlegen nicht änderbar.">
                 <span data-testid="timetable-plan-person-static" className="py-2 font-normal">

@@ -23,6 +23,7 @@ import { CREATE_DRAFT_KEY, IMPORT_SETUP_KEY, localDateText, storeRecord, tomorro
 import { timetableStatusLabel } from "./timetableRows";
 import { DateField } from "../../ui/DateTimeFields";
 import { parseDateText } from "../../lib/dateTimeText";
+import { planNameProblem } from "./planName";
 
 const fieldClass = "rounded-xl border border-slate-300 bg-white px-3 py-2";
 
@@ -38,7 +39,8 @@ export function TimetableListPage() {
   const [validFrom, setValidFrom] = useState(today);
   const [pendingDelete, setPendingDelete] = useState<TimetableSummary | null>(null);
   const chosen: Profile | undefined = people.find((person) => person.id === chosenId) ?? people[0];
-  const canStart = Boolean(chosen) && name.trim() !== "" && validFrom !== "" && parseDateText(validFrom) === validFrom;
+  const nameProblem = planNameProblem(name, "Stundenplan Anzeigename");
+  const canStart = Boolean(chosen) && name.trim() !== "" && nameProblem === null && validFrom !== "" && parseDateText(validFrom) === validFrom;
   const refresh = () => queryClient.invalidateQueries({ queryKey: queryKeys.timetablesRoot() });
   const remove = useGuardedMutation({
     mutationFn: (id: string) => goneCountsAsDone(currentCoreClient().deleteTimetable(id, token ?? "")),
@@ -111,6 +113,11 @@ export function TimetableListPage() {
           <label className="flex flex-col gap-1 text-sm font-semibold">
             Stundenplan Anzeigename
             <input className={fieldClass} value={name} onChange={(event) => setName(event.target.value)} />
+            {nameProblem && (
+              <span role="alert" data-testid="timetable-name-error" className="font-medium text-red-600">
+                {nameProblem}
+              </span>
+            )}
           </label>
           <label className="flex flex-col gap-1 text-sm font-semibold">
             Gültig ab
