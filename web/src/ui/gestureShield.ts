@@ -77,7 +77,10 @@ export class GestureShield {
 const shield = new GestureShield();
 let installed = false;
 
-const FOLLOWING_EVENTS = ["pointerup", "pointercancel", "mousedown", "mouseup", "touchstart", "touchend", "dblclick", "auxclick", "contextmenu"] as const;
+const FOLLOWING_EVENTS = ["pointerup", "pointercancel", "mousedown", "mouseup", "dblclick", "auxclick", "contextmenu", "click"] as const;
+// Stopped only: their mouse events and click are swallowed in turn, and a listener that may cancel a touch
+// would make every scroll of the page wait for the script.
+const TOUCH_EVENTS = ["touchstart", "touchend"] as const;
 
 function swallow(event: Event) {
   if (event.cancelable) event.preventDefault();
@@ -91,34 +94,35 @@ function swallow(event: Event) {
 export function installGestureShield(target: Window = window): void {
   if (installed) return;
   installed = true;
-  const options = { capture: true, passive: false };
   target.addEventListener(
     "pointerdown",
     (event) => {
       if (!event.isTrusted) return;
-      const pointer = event as PointerEvent;
-      const press = { time: pointer.timeStamp, x: pointer.clientX, y: pointer.clientY, pointerType: pointer.pointerType || "mouse" };
+      const press = { time: event.timeStamp, x: event.clientX, y: event.clientY, pointerType: event.pointerType || "mouse" };
       if (shield.press(press)) swallow(event);
     },
-    options,
+    { capture: true },
   );
   for (const type of FOLLOWING_EVENTS) {
     target.addEventListener(
       type,
       (event) => {
-        if (event.isTrusted && shield.follow()) swallow(event);
+        if (!event.isTrusted) return;
+        if (type === "click" ? shield.click() : shield.follow()) swallow(event);
       },
-      options,
+      { capture: true },
     );
   }
-  target.addEventListener(
-    "click",
-    (event) => {
-      if (event.isTrusted && shield.click()) swallow(event);
-    },
-    options,
-  );
-  target.addEventListener("keydown", () => shield.key(), options);
+  for (const type of TOUCH_EVENTS) {
+    target.addEventListener(
+      type,
+      (event) => {
+        if (event.isTrusted && shield.follow()) event.stopImmediatePropagation();
+      },
+      { capture: true, passive: true },
+    );
+  }
+  target.addEventListener("keydown", () => shield.key(), { capture: true });
 }
 
 /** The modal stack's word that a dialog has closed. */
