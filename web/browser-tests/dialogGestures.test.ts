@@ -5,13 +5,10 @@ import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { zoneDateKey } from "../src/lib/dateKeys";
 import { useBrowserPage } from "./fixtures";
+import { framesDrawn } from "./pageFetches";
 import { openAsAnna, signInAsAnna, writes } from "./parentArea";
 
 type Browser = ReturnType<typeof useBrowserPage>;
-
-/** A few frames of the page: what the second tap was going to open is open by then. */
-const frames = (page: Page) =>
-  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 50)))));
 
 const openDialogs = (page: Page) => page.locator("[data-modal-card]").count();
 
@@ -77,7 +74,8 @@ describe("a double tap on the button that closes a dialog", () => {
   it.each(CASES)("$name acts once and opens nothing beneath", async (closingTap) => {
     const button = await closingTap.open(browser);
     await button.dblclick();
-    await frames(browser.page);
+    // What the second tap would have opened is open by then.
+    await framesDrawn(browser.page);
     await closingTap.check(browser);
   });
 });

@@ -6,7 +6,7 @@ import type { Locator, Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { signedInApi } from "./core";
 import { useBrowserPage } from "./fixtures";
-import { sentToCore } from "./pageFetches";
+import { framesDrawn, sentToCore } from "./pageFetches";
 import { openAsAnna } from "./parentArea";
 import { addVirtualAuthenticator, enterPin, signInWithPin } from "./session";
 
@@ -26,10 +26,6 @@ async function holdReplies(page: Page, method: string, path: string) {
   );
   return release;
 }
-
-/** A few frames of the page: what its clicks were going to send has been sent by then. */
-const frames = (page: Page) =>
-  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 0)))));
 
 /** Two clicks in one task of the page: no render can come between them. */
 const clickTwiceInOneTask = (button: Locator) =>
@@ -299,7 +295,7 @@ describe("double taps", () => {
     if (tap.realDoubleClick) await button.dblclick();
     else await clickTwiceInOneTask(button);
     await expect.poll(() => sentToCore(page, tap.method, path)).toBeGreaterThan(before);
-    await frames(page);
+    await framesDrawn(page);
     const sent = (await sentToCore(page, tap.method, path)) - before;
     release();
 

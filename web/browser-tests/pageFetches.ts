@@ -112,3 +112,8 @@ export async function queuedWorkDone(page: Page): Promise<void> {
       }),
   );
 }
+
+/** Resolves after two frames of the page and a task after them: what its last taps set off has happened by then. */
+export async function framesDrawn(page: Page): Promise<void> {
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 0)))));
+}
