@@ -43,6 +43,7 @@ describe("the gesture that closes a dialog", () => {
     ["after the new gesture, the old one is over", [at(0), "click", "closes", at(100, 400, 400), "click", at(200), "click"], "press click press click press click"],
     ["a dialog closed by a key before any tap arms nothing", ["closes", at(0), "click", at(100), "click"], "press click press click"],
     ["a key after the close: its click is the keyboard's", [at(0), "closes", "key", "click"], "press click"],
+    ["a dialog closed by a key after a tap: the same spot tapped again is a new gesture", [at(0), "click", "key", "closes", at(100), "click"], "press click press click"],
   ])("%s", (_name, steps, expected) => {
     expect(run(steps)).toBe(expected);
   });

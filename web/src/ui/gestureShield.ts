@@ -60,8 +60,10 @@ export class GestureShield {
     return this.swallowing;
   }
 
-  /** A key was pressed: what follows is the keyboard's, not a tap's. */
+  /** A key was pressed: the tap's gesture is over, and a dialog the key closes was not closed by a tap. */
   key(): void {
+    this.lastPress = null;
+    this.armed = false;
     this.swallowing = false;
     this.pressUnderway = false;
   }
